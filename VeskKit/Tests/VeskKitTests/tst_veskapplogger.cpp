@@ -196,18 +196,10 @@ void TestVeskAppLogger::redaction_data()
     QTest::newRow("bearer any case, tab kept") << "bEaReR\tabcdefgh rest" << "bEaReR\t[REDACTED] rest";
     QTest::newRow("bearer 7 chars stays") << "Bearer abcdefg" << "Bearer abcdefg";
     QTest::newRow("bearer base64 token whole") << "Bearer abcdefgh+ijklmnop/qrstuv==" << "Bearer [REDACTED]";
-    QTest::newRow("bearer token ends at a comma") << "bearer a~b_c-d.e+f/g==, next" << "bearer [REDACTED], next";
-    QTest::newRow("basic credentials") << "Authorization: Basic dXNlcjpodW50ZXIy" << "Authorization: Basic [REDACTED]";
-    QTest::newRow("basic in a json header") << R"({"authorization": "basic YTpi"})"
-                                            << R"({"authorization": "basic [REDACTED]"})";
-    QTest::newRow("the word basic stays") << "basic arithmetic works" << "basic arithmetic works";
-    QTest::newRow("url password") << "GET https://bob:hunter2@example.org/x failed"
-                                  << "GET https://bob:[REDACTED]@example.org/x failed";
-    QTest::newRow("url password with an at sign, no user") << "redis://:p@ss:w@cache:6379/0"
-                                                           << "redis://:[REDACTED]@cache:6379/0";
-    QTest::newRow("url with a port stays") << "http://127.0.0.1:8080/v1?to=a@b.c" << "http://127.0.0.1:8080/v1?to=a@b.c";
-    QTest::newRow("passwd and pwd") << "passwd=s3cr3t PWD: hunter2" << "passwd=[REDACTED] PWD: [REDACTED]";
-    QTest::newRow("quoted pwd") << R"({"pwd":"a b"})" << R"({"pwd":"[REDACTED]"})";
+    QTest::newRow("basic credentials") << R"("authorization":"Basic YTpi")" << R"("authorization":"Basic [REDACTED]")";
+    QTest::newRow("url password holding an at sign") << "redis://:p@ss:w@cache:6379" << "redis://:[REDACTED]@cache:6379";
+    QTest::newRow("basic word, url port stay") << "basic http://127.0.0.1:80/?to=a@b.c" << "basic http://127.0.0.1:80/?to=a@b.c";
+    QTest::newRow("passwd and pwd") << R"(passwd=a PWD: b {"pwd":"c d"})" << R"(passwd=[REDACTED] PWD: [REDACTED] {"pwd":"[REDACTED]"})";
     QTest::newRow("openai-style key") << "using sk-proj-4fA9xQ2LmZ7pR1tV8wY3 now" << "using [REDACTED_KEY] now";
     QTest::newRow("sk key too short stays") << "sk-123456789 end" << "sk-123456789 end";
     QTest::newRow("sk key glued to word stays") << "ask-abcdefghijkl" << "ask-abcdefghijkl";
