@@ -40,10 +40,10 @@ struct RedactionRule {
     QString replacement;
 };
 
-RedactionRule makeRule(const char* pattern, const char* replacement)
+RedactionRule makeRule(const QString& pattern, const char* replacement)
 {
     // Unicode properties make \b and \s judge letters and blanks beyond ASCII.
-    RedactionRule rule{QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::UseUnicodePropertiesOption),
+    RedactionRule rule{QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption),
                        QString::fromUtf8(replacement)};
     rule.pattern.optimize();
     return rule;
@@ -51,17 +51,28 @@ RedactionRule makeRule(const char* pattern, const char* replacement)
 
 const std::vector<RedactionRule>& redactionRules()
 {
+    // The names whose value is a secret, as in key=value, key: value or a
+    // JSON member.
+    static const QString keys = QStringLiteral(R"((?:api[_-]?key|token|secret|password|passwd|pwd))");
     static const std::vector<RedactionRule> rules = {
-        makeRule(R"((?i)(bearer\s+)[A-Za-z0-9._\-]{8,})", R"(\1[REDACTED])"),
-        makeRule(R"(\b(sk-[A-Za-z0-9_\-]{10,})\b)", "[REDACTED_KEY]"),
-        makeRule(R"(\b(AIza[0-9A-Za-z\-_]{16,})\b)", "[REDACTED_KEY]"),
-        makeRule(R"((?i)((?:api[_-]?key|token|secret|password)\s*[=:]\s*)[^\s,;\"']+)", R"(\1[REDACTED])"),
+        // The whole token: base64 and base64url characters, padding, and the
+        // dots between a JWT's parts.
+        makeRule(QStringLiteral(R"((?i)(bearer\s+)[A-Za-z0-9._~+/=\-]{8,})"), R"(\1[REDACTED])"),
+        makeRule(QStringLiteral(R"((?i)(authorization["']?\s*[=:]\s*["']?basic\s+)[A-Za-z0-9._~+/=\-]+)"),
+                 R"(\1[REDACTED])"),
+        // The password of scheme://user:password@host, up to the last "@"
+        // before the host, as an unescaped "@" may stand inside it.
+        makeRule(QStringLiteral(R"((://[^\s/?#@:]*:)[^\s/?#]+(@))"), R"(\1[REDACTED]\2)"),
+        makeRule(QStringLiteral(R"(\b(sk-[A-Za-z0-9_\-]{10,})\b)"), "[REDACTED_KEY]"),
+        makeRule(QStringLiteral(R"(\b(AIza[0-9A-Za-z\-_]{16,})\b)"), "[REDACTED_KEY]"),
+        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(\s*[=:]\s*)[^\s,;\"']+)"), R"(\1[REDACTED])"),
         // The rule above stops at a quote mark, so password="..." and
         // "token": "..." would keep their values; a quoted value goes as a whole
         // (escaped quotes included, an unclosed quote up to the line's end).
-        makeRule(R"((?i)((?:api[_-]?key|token|secret|password)["']?\s*[=:]\s*")(?:[^"\\\r\n]|\\.)+("?))",
+        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(["']?\s*[=:]\s*")(?:[^"\\\r\n]|\\.)+("?))"),
                  R"(\1[REDACTED]\2)"),
-        makeRule(R"((?i)((?:api[_-]?key|token|secret|password)["']?\s*[=:]\s*')[^'\r\n]+('?))", R"(\1[REDACTED]\2)"),
+        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(["']?\s*[=:]\s*')[^'\r\n]+('?))"),
+                 R"(\1[REDACTED]\2)"),
     };
     return rules;
 }
