@@ -1,13 +1,12 @@
 #include "VeskKit/Utilities/VeskAppLogger.h"
 
+#include "SharedFile.h"
 #include "SystemLog.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -27,6 +26,9 @@ namespace {
 constexpr quint64 kMinimumFileBytes = 4096;
 constexpr quint64 kSharedMaxFileBytes = 2 * 1024 * 1024;
 constexpr int kSharedMaxRotatedFiles = 5;
+// A log that could not rotate may outgrow its limit; one far beyond it is
+// not read back whole.
+constexpr qint64 kLargestReadBytes = qint64(1) << 30;
 
 fs::path toPath(const QString& path)
 {
@@ -38,10 +40,10 @@ struct RedactionRule {
     QString replacement;
 };
 
-RedactionRule makeRule(const char* pattern, const char* replacement)
+RedactionRule makeRule(const QString& pattern, const char* replacement)
 {
     // Unicode properties make \b and \s judge letters and blanks beyond ASCII.
-    RedactionRule rule{QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::UseUnicodePropertiesOption),
+    RedactionRule rule{QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption),
                        QString::fromUtf8(replacement)};
     rule.pattern.optimize();
     return rule;
@@ -49,17 +51,28 @@ RedactionRule makeRule(const char* pattern, const char* replacement)
 
 const std::vector<RedactionRule>& redactionRules()
 {
+    // The names whose value is a secret, as in key=value, key: value or a
+    // JSON member.
+    static const QString keys = QStringLiteral(R"((?:api[_-]?key|token|secret|password|passwd|pwd))");
     static const std::vector<RedactionRule> rules = {
-        makeRule(R"((?i)(bearer\s+)[A-Za-z0-9._\-]{8,})", R"(\1[REDACTED])"),
-        makeRule(R"(\b(sk-[A-Za-z0-9_\-]{10,})\b)", "[REDACTED_KEY]"),
-        makeRule(R"(\b(AIza[0-9A-Za-z\-_]{16,})\b)", "[REDACTED_KEY]"),
-        makeRule(R"((?i)((?:api[_-]?key|token|secret|password)\s*[=:]\s*)[^\s,;\"']+)", R"(\1[REDACTED])"),
+        // The whole token: base64 and base64url characters, padding, and the
+        // dots between a JWT's parts.
+        makeRule(QStringLiteral(R"((?i)(bearer\s+)[A-Za-z0-9._~+/=\-]{8,})"), R"(\1[REDACTED])"),
+        makeRule(QStringLiteral(R"((?i)(authorization["']?\s*[=:]\s*["']?basic\s+)[A-Za-z0-9._~+/=\-]+)"),
+                 R"(\1[REDACTED])"),
+        // The password of scheme://user:password@host, up to the last "@"
+        // before the host, as an unescaped "@" may stand inside it.
+        makeRule(QStringLiteral(R"((://[^\s/?#@:]*:)[^\s/?#]+(@))"), R"(\1[REDACTED]\2)"),
+        makeRule(QStringLiteral(R"(\b(sk-[A-Za-z0-9_\-]{10,})\b)"), "[REDACTED_KEY]"),
+        makeRule(QStringLiteral(R"(\b(AIza[0-9A-Za-z\-_]{16,})\b)"), "[REDACTED_KEY]"),
+        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(\s*[=:]\s*)[^\s,;\"']+)"), R"(\1[REDACTED])"),
         // The rule above stops at a quote mark, so password="..." and
         // "token": "..." would keep their values; a quoted value goes as a whole
         // (escaped quotes included, an unclosed quote up to the line's end).
-        makeRule(R"((?i)((?:api[_-]?key|token|secret|password)["']?\s*[=:]\s*")(?:[^"\\\r\n]|\\.)+("?))",
+        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(["']?\s*[=:]\s*")(?:[^"\\\r\n]|\\.)+("?))"),
                  R"(\1[REDACTED]\2)"),
-        makeRule(R"((?i)((?:api[_-]?key|token|secret|password)["']?\s*[=:]\s*')[^'\r\n]+('?))", R"(\1[REDACTED]\2)"),
+        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(["']?\s*[=:]\s*')[^'\r\n]+('?))"),
+                 R"(\1[REDACTED]\2)"),
     };
     return rules;
 }
@@ -236,46 +249,28 @@ void VeskAppLogger::rotateIfNeededLocked()
 
 bool VeskAppLogger::appendLocked(const QByteArray& bytes, QString& failure)
 {
-    const QByteArray path = QFile::encodeName(m_currentLogFileURL);
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            failure = errorText(errno);
+    // A FIFO or device put where the log belongs is neither waited for nor
+    // written through.
+    SharedFile::Opened opened = SharedFile::openRegular(m_currentLogFileURL, O_WRONLY | O_APPEND);
+    if (opened.failure) {
+        if (opened.failure.kind != SharedFile::Failure::Kind::missing) {
+            failure = m_currentLogFileURL + u' ' + opened.failure.describe();
             return false;
         }
         // No file yet: it appears whole or not at all.
-        QSaveFile save(m_currentLogFileURL);
-        if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit()) {
-            failure = save.errorString();
-            return false;
-        }
-        return true;
+        failure = SharedFile::replaceWhole(m_currentLogFileURL, bytes).failure;
+        return failure.isEmpty();
     }
 
-    struct stat before {};
-    const bool sized = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
-    qsizetype done = 0;
-    int writeError = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            writeError = errno;
-            break;
-        }
-        if (n == 0) {
-            writeError = EIO;
-            break;
-        }
-        done += n;
-    }
-    if (writeError != 0 && done > 0 && sized) {
+    const int fd = opened.file.get();
+    const int writeError = SharedFile::writeAll(fd, bytes);
+    struct stat after {};
+    if (writeError != 0 && ::fstat(fd, &after) == 0 && after.st_size > opened.info.st_size) {
         // A half-written line would glue itself to the next one and spoil
         // both; cut the file back to the last whole line.
-        [[maybe_unused]] const int ignored = ::ftruncate(fd, before.st_size);
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, opened.info.st_size);
     }
-    ::close(fd); // a failed close loses nothing more than the write already did
+    opened.file.reset(); // a failed close loses nothing more than the write already did
     if (writeError != 0) {
         failure = errorText(writeError);
         return false;
@@ -290,12 +285,10 @@ QList<VeskLogEntry> VeskAppLogger::recentEntries(int limit, VeskLogLevel minimum
         return result;
     std::lock_guard guard(m_lock);
     // Only a regular file is read: a device in its place would never end.
-    if (!QFileInfo(m_currentLogFileURL).isFile())
+    const std::optional<QByteArray> read = SharedFile::read(m_currentLogFileURL, kLargestReadBytes);
+    if (!read)
         return result;
-    QFile file(m_currentLogFileURL);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    const QByteArray text = file.readAll();
+    const QByteArray &text = *read;
     qsizetype end = text.size();
     while (end > 0) {
         const qsizetype newline = text.lastIndexOf('\n', end - 1);
