@@ -1,33 +1,55 @@
 #include "Views/ZulTrayPopoverWindow.h"
 
 #include "VeskKit/Design/VeskAccessibleControl.h"
+#include "VeskKit/Design/VeskFloatingPanelController.h"
 #include "VeskKit/Design/VeskGlassScrollBar.h"
+#include "VeskKit/Design/VeskPanelWindow.h"
+#include "VeskKit/Design/VeskWindowSystem.h"
 #include "Views/MenuBarZulPopoverView.h"
 #include "Views/ZulPanelCornerMask.h"
+#include "Views/ZulScreenLayout.h"
 
 #include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A click elsewhere that lands on the tray icon puts the popup away before
+// the icon reports it; the icon's report within this long is that click's.
+constexpr qint64 kClickThroughMs = 400;
+
+} // namespace
 
 ZulTrayPopoverWindow::ZulTrayPopoverWindow(ZulStudioViewModel *viewModel, std::function<void()> onOpenStudio,
                                            const QColor &accent, QWidget *parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+    : QWidget(parent, VeskPanelWindow::flags | Qt::NoDropShadowWindowHint)
 {
+    // A window the window manager gives the keyboard to, not a popup: a
+    // Wayland compositor gives none to an X11 popup, which then grabs keys
+    // in vain.
+    VeskPanelWindow::makePanel(this);
     setAttribute(Qt::WA_TranslucentBackground);
     VeskAccessibleControl::setRole(this, QAccessible::Window);
     setWindowTitle(QStringLiteral("VeskZul"));
     availableAreaProvider = [](const QRect &anchor) {
-        QScreen *screen = QGuiApplication::screenAt(anchor.center());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        return screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
+        const ZulScreenLayout layout = ZulScreenLayout::current();
+        std::optional<QPointF> at;
+        if (!anchor.isNull())
+            at = ZulScreenCoordinates::pointToBottomLeft(QRectF(anchor).center(), layout.flipAxis);
+        return ZulScreenCoordinates::toTopLeft(layout.visibleFrameAt(at), layout.flipAxis).toRect();
+    };
+    pointerProvider = []() -> std::optional<QPoint> {
+        if (VeskWindowSystem::isWaylandSession())
+            return std::nullopt;
+        return QCursor::pos();
     };
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,10 +80,18 @@ ZulTrayPopoverWindow::ZulTrayPopoverWindow(ZulStudioViewModel *viewModel, std::f
 
 QPoint ZulTrayPopoverWindow::popupOrigin(QSize size, const QRect &anchor, const QRect &available)
 {
-    const QPoint centre = anchor.center();
-    const bool trayBelowMiddle = centre.y() > available.center().y();
-    int x = centre.x() - size.width() / 2;
-    int y = trayBelowMiddle ? anchor.top() - gap - size.height() : anchor.bottom() + 1 + gap;
+    int x = 0;
+    int y = 0;
+    if (anchor.isNull()) {
+        const QPointF centred = VeskFloatingPanelController::centredOrigin(QRectF(available), QSizeF(size));
+        x = int(std::lround(centred.x()));
+        y = int(std::lround(centred.y()));
+    } else {
+        const QPoint centre = anchor.center();
+        const bool trayBelowMiddle = centre.y() > available.center().y();
+        x = centre.x() - size.width() / 2;
+        y = trayBelowMiddle ? anchor.top() - gap - size.height() : anchor.bottom() + 1 + gap;
+    }
     // Inside the visible area, where it is large enough; a popup larger than
     // the screen keeps its top-left corner on it.
     x = std::max(std::min(x, available.right() + 1 - gap - size.width()), available.left() + gap);
@@ -75,19 +105,24 @@ void ZulTrayPopoverWindow::toggleNear(const std::optional<QRect> &trayIconGeomet
         hide();
         return;
     }
+    if (m_sinceFocusLoss.isValid() && m_sinceFocusLoss.elapsed() < kClickThroughMs) {
+        m_sinceFocusLoss.invalidate();
+        return;
+    }
     showNear(trayIconGeometry);
 }
 
 void ZulTrayPopoverWindow::showNear(const std::optional<QRect> &trayIconGeometry)
 {
-    const QRect anchor = trayIconGeometry && trayIconGeometry->isValid() && !trayIconGeometry->isEmpty()
-                             ? *trayIconGeometry
-                             : QRect(QCursor::pos(), QSize(1, 1));
+    QRect anchor;
+    if (trayIconGeometry && trayIconGeometry->isValid() && !trayIconGeometry->isEmpty())
+        anchor = *trayIconGeometry;
+    else if (const std::optional<QPoint> pointer = pointerProvider ? pointerProvider() : std::nullopt)
+        anchor = QRect(*pointer, QSize(1, 1));
     m_anchor = anchor;
     place();
-    // A popup gives the keyboard to the part that last had it, and on its
-    // first opening to none: whoever opens it means to type a calculation,
-    // after what the scratch holds, as a text view first shown takes it.
+    // Whoever opens it means to type a calculation, after what the scratch
+    // holds, as a text view first shown takes it.
     QPlainTextEdit *scratch = m_content->scratchEditor();
     if (!m_openedBefore)
         scratch->moveCursor(QTextCursor::End);
@@ -95,7 +130,7 @@ void ZulTrayPopoverWindow::showNear(const std::optional<QRect> &trayIconGeometry
     scratch->setFocus(Qt::PopupFocusReason);
     show();
     raise();
-    activateWindow();
+    VeskPanelWindow::activate(this);
 }
 
 void ZulTrayPopoverWindow::place()
@@ -116,6 +151,27 @@ bool ZulTrayPopoverWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_content && event->type() == QEvent::LayoutRequest && isVisible())
         place();
     return QWidget::eventFilter(watched, event);
+}
+
+void ZulTrayPopoverWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        hide();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ZulTrayPopoverWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Losing the keyboard to another window is a click elsewhere; hiding
+    // loses it too, and is told apart by the window being hidden already.
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isHidden() && !isActiveWindow()) {
+        hide();
+        m_sinceFocusLoss.start();
+    }
 }
 
 void ZulTrayPopoverWindow::resizeEvent(QResizeEvent *event)
