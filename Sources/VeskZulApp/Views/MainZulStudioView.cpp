@@ -141,23 +141,6 @@ MainZulStudioView::MainZulStudioView(ZulStudioViewModel &viewModel, const QColor
     VeskAccessibleControl::setRole(m_editorStack, QAccessible::Grouping);
     workspaceRow->addWidget(m_editorStack, 1);
 
-    m_emptyState = new QWidget(m_editorStack);
-    auto *emptyColumn = new QVBoxLayout(m_emptyState);
-    emptyColumn->setSpacing(14);
-    emptyColumn->addStretch(1);
-    emptyColumn->addWidget(
-        new VeskSymbolLabel(QStringLiteral("note.text"), 40, QFont::Light, veskColorWithOpacity(m_accent, 0.8), m_emptyState), 0,
-        Qt::AlignHCenter);
-    m_emptyText = new QLabel(m_emptyState);
-    m_emptyText->setFont(veskSystemFont(14, QFont::Medium));
-    m_emptyText->setStyleSheet(colourStyle(VeskGlassTokens::textSecondary()));
-    emptyColumn->addWidget(m_emptyText, 0, Qt::AlignHCenter);
-    m_createButton = new VeskButton(VeskPrimaryButtonStyle{}, QString(), QStringLiteral("plus"), m_emptyState);
-    connect(m_createButton, &QAbstractButton::clicked, this, &MainZulStudioView::newNote);
-    emptyColumn->addWidget(m_createButton, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch(1);
-    m_editorStack->addWidget(m_emptyState);
-
     m_pages->addWidget(m_workspace);
     column->addWidget(m_pages, 1);
 
@@ -316,6 +299,48 @@ void MainZulStudioView::buildHeader()
     m_headerBar = new VeskUnifiedHeaderBar(m_headerRow, 52, 18, 8, Qt::transparent, this);
 }
 
+QWidget *MainZulStudioView::emptyWorkspaceState()
+{
+    // Made the first time no note is selected: with a note open, as at
+    // nearly every start, it would only be laid out and styled for nothing
+    // before the first frame.
+    if (m_emptyState)
+        return m_emptyState;
+    m_emptyState = new QWidget(m_editorStack);
+    auto *emptyColumn = new QVBoxLayout(m_emptyState);
+    emptyColumn->setSpacing(14);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(
+        new VeskSymbolLabel(QStringLiteral("note.text"), 40, QFont::Light, veskColorWithOpacity(m_accent, 0.8), m_emptyState), 0,
+        Qt::AlignHCenter);
+    m_emptyText = new QLabel(m_emptyState);
+    m_emptyText->setFont(veskSystemFont(14, QFont::Medium));
+    m_emptyText->setStyleSheet(colourStyle(VeskGlassTokens::textSecondary()));
+    emptyColumn->addWidget(m_emptyText, 0, Qt::AlignHCenter);
+    m_createButton = new VeskButton(VeskPrimaryButtonStyle{}, QString(), QStringLiteral("plus"), m_emptyState);
+    connect(m_createButton, &QAbstractButton::clicked, this, &MainZulStudioView::newNote);
+    emptyColumn->addWidget(m_createButton, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(1);
+    retranslateEmptyState();
+    m_editorStack->addWidget(m_emptyState);
+    return m_emptyState;
+}
+
+VeskButton *MainZulStudioView::createNoteButton()
+{
+    emptyWorkspaceState();
+    return m_createButton;
+}
+
+void MainZulStudioView::retranslateEmptyState()
+{
+    if (!m_emptyState)
+        return;
+    m_emptyText->setText(
+        text("Ready for your next calculation or scratch note.", "Yeni hesaplaman veya hızlı notun için hazır."));
+    m_createButton->setText(text("Create New Note", "Yeni Not Oluştur"));
+}
+
 QString MainZulStudioView::text(const char *en, const char *tr) const
 {
     return veskText(QString::fromUtf8(en), QString::fromUtf8(tr), m_viewModel.language());
@@ -338,9 +363,7 @@ void MainZulStudioView::retranslate()
     m_newNoteButton->setText(text("New Note", "Yeni Not"));
     m_menuButton->setToolTip(text("VeskZul Menu", "VeskZul Menüsü"));
     m_menuButton->setAccessibleName(m_menuButton->toolTip());
-    m_emptyText->setText(
-        text("Ready for your next calculation or scratch note.", "Yeni hesaplaman veya hızlı notun için hazır."));
-    m_createButton->setText(text("Create New Note", "Yeni Not Oluştur"));
+    retranslateEmptyState();
 
     delete m_feedbackButton;
     m_feedbackButton = new VeskFeedbackButton(QStringLiteral("VeskZul"), studioVersion(), VeskFeedbackKind::feature,
@@ -389,7 +412,7 @@ void MainZulStudioView::syncEditor()
             m_editor->deleteLater();
         m_editor = nullptr;
         m_editorNoteID = QUuid();
-        m_editorStack->setCurrentWidget(m_emptyState);
+        m_editorStack->setCurrentWidget(emptyWorkspaceState());
         return;
     }
     if (m_editor && m_editorNoteID == *selected)
@@ -407,7 +430,7 @@ void MainZulStudioView::syncEditor()
     m_editorNoteID = *selected;
     m_editor = m_makeEditor ? m_makeEditor(m_viewModel, *selected, m_editorStack) : nullptr;
     if (!m_editor) {
-        m_editorStack->setCurrentWidget(m_emptyState);
+        m_editorStack->setCurrentWidget(emptyWorkspaceState());
         return;
     }
     m_editorStack->addWidget(m_editor);

@@ -71,8 +71,9 @@ public:
     ZulSidebarView *sidebar() const { return m_sidebar; }
     // Null until the settings tab was first opened.
     ZulSettingsView *settingsView() const { return m_settingsView; }
-    QWidget *emptyWorkspaceState() const { return m_emptyState; }
-    VeskButton *createNoteButton() const { return m_createButton; }
+    // Made when first asked for.
+    QWidget *emptyWorkspaceState();
+    VeskButton *createNoteButton();
     // The editor of the selected note; null while none is selected.
     QWidget *editor() const { return m_editor; }
     // The page shown below the header: the workspace or the settings.
@@ -101,6 +102,7 @@ private:
     QString text(const char *en, const char *tr) const;
     void buildHeader();
     void retranslate();
+    void retranslateEmptyState();
     void syncTabs();
     void syncActions();
     void syncEditor();
