@@ -36,6 +36,9 @@ int main(int argc, char *argv[])
     std::setlocale(LC_ALL, "");
     // Read while the display is connected to; the first text waits for it.
     const std::shared_future<void> fontConfiguration = FontConfiguration::loadAside();
+    // The log's secret patterns compiled meanwhile, for the line the view
+    // model writes once the notes are read.
+    const std::future<void> redaction = std::async(std::launch::async, &VeskAppLogger::prepareRedaction);
 
     // The notes file is read and decoded while Qt connects to the display
     // and loads its plugins; the view model waits for it where it needs it.
