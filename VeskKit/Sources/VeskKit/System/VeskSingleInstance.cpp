@@ -60,9 +60,11 @@ VeskSingleInstance::Role VeskSingleInstance::claim(int timeoutMs)
     // removing it took milliseconds at every launch. The kernel lets go of
     // it when a launch ends in any way, so none is left stale either. Where
     // the folder keeps no locks, launches go unserialised rather than giving
-    // up: the hand-over itself still works.
+    // up: the hand-over itself still works. The file stays, under a name of
+    // its own: an earlier version's launch would take it for a lock file
+    // left behind and wait for it to grow old.
     const QFileInfo socket(m_socketPath);
-    const FolderLock lock = FolderLock::take(socket.absolutePath(), socket.fileName() + QStringLiteral(".lock"),
+    const FolderLock lock = FolderLock::take(socket.absolutePath(), socket.fileName() + QStringLiteral(".claim"),
                                              std::chrono::milliseconds(timeoutMs));
     if (lock.state() == FolderLock::State::heldElsewhere)
         return Role::failed;
