@@ -147,6 +147,7 @@ private:
     QVariantAnimation *m_toastAnimation = nullptr;
     qreal m_toastProgress = 0;
     QPointer<QDialog> m_sheet;
-    // The window's ground, drawn once for its size.
-    VeskBackdropCache m_ground;
+    // The window's ground, opaque: a paint of the whole window draws it
+    // there, a repaint of a part copies it.
+    VeskBackdropCache m_ground{VeskBackdropCache::Coverage::opaque};
 };
