@@ -12,6 +12,7 @@
 #include "VeskKit/System/VeskSingleInstance.h"
 #include "VeskKit/Utilities/VeskAppLogger.h"
 #include "ViewModels/ZulStudioViewModel.h"
+#include "Views/MainZulStudioView.h"
 #include "X11Display.h"
 
 #include <QApplication>
@@ -112,6 +113,11 @@ int main(int argc, char *argv[])
     ZulStudioEnvironment environment = VeskZulApp::desktopEnvironment();
     // Qt would otherwise read the font configuration a second time, alongside.
     fontConfiguration.wait();
+    // Until the notes are read, the main thread does what the window would
+    // do first once they are: it looks up the fonts of its first frame.
+    MainZulStudioView::lookUpFirstFrameFonts([&notes] {
+        return notes.valid() && notes.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+    });
     if (notes.valid())
         environment.loadNotes = [notes] { return notes.get(); };
     VeskZulApp app(storage, std::move(environment), VeskZulApp::studioEditorFactory());

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEasingCurve>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -297,6 +298,37 @@ void MainZulStudioView::buildHeader()
     row->addLayout(actions);
 
     m_headerBar = new VeskUnifiedHeaderBar(m_headerRow, 52, 18, 8, Qt::transparent, this);
+}
+
+void MainZulStudioView::lookUpFirstFrameFonts(const std::function<bool()> &meanwhile)
+{
+    struct Face {
+        double pixelSize;
+        QFont::Weight weight;
+        VeskFontDesign design;
+    };
+    constexpr VeskFontDesign text = VeskFontDesign::standard;
+    constexpr VeskFontDesign figures = VeskFontDesign::monospaced;
+    // The header's version badge, the sidebar (search, note rows, filters and
+    // tags), the header's buttons and tabs, the note's header, status bar,
+    // text and results.
+    static constexpr Face faces[] = {
+        {10, QFont::DemiBold, figures},   {12.5, QFont::Normal, text},     {12.5, QFont::DemiBold, text},
+        {10, QFont::Medium, figures},     {10, QFont::Bold, figures},      {9.5, QFont::Normal, figures},
+        {11, QFont::Normal, text},        {10.5, QFont::DemiBold, figures}, {10.5, QFont::Medium, figures},
+        {10.5, QFont::DemiBold, text},    {10.5, QFont::Medium, text},     {11.5, QFont::Medium, text},
+        {17, QFont::Bold, text},          {11, QFont::Normal, figures},    {11, QFont::Bold, figures},
+        {16, QFont::Bold, text},          {12, QFont::DemiBold, text},     {12.5, QFont::Medium, text},
+        {14, QFont::Normal, figures},     {12.5, QFont::DemiBold, figures}, {12.5, QFont::Bold, figures},
+    };
+    if (!meanwhile())
+        return;
+    QFontMetricsF(QGuiApplication::font()).height();
+    for (const Face &face : faces) {
+        if (!meanwhile())
+            return;
+        QFontMetricsF(veskSystemFont(face.pixelSize, face.weight, face.design)).height();
+    }
 }
 
 QWidget *MainZulStudioView::emptyWorkspaceState()

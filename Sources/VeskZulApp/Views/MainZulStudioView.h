@@ -46,6 +46,13 @@ public:
     static constexpr int sheetWidth = 680;
     static constexpr int sheetHeight = 540;
 
+    // Looks up, in the order the window first needs them, the fonts its first
+    // frame shows, for as long as `meanwhile` says the caller has nothing
+    // better to do. Each lookup reads the system's font configuration, which
+    // the window would otherwise do while it is built; a font left out, or
+    // one the window no longer shows, changes only when that reading is done.
+    static void lookUpFirstFrameFonts(const std::function<bool()> &meanwhile);
+
     MainZulStudioView(ZulStudioViewModel &viewModel, const QColor &accent, EditorFactory makeEditor,
                       QWidget *parent = nullptr);
     ~MainZulStudioView() override;
