@@ -6,7 +6,6 @@
 #include "App/ZulTerminationSignalHandler.h"
 #include "App/ZulWindowSystemChoice.h"
 #include "FontConfiguration.h"
-#include "SessionBusConnection.h"
 #include "VeskKit/Design/Emblems/VeskAppIcon.h"
 #include "VeskKit/Design/VeskAppActivationDelegate.h"
 #include "VeskKit/System/VeskSingleInstance.h"
@@ -94,11 +93,6 @@ int main(int argc, char *argv[])
             return status;
         }
     }
-
-    // Made while the window is built, which asks for it (the accessibility
-    // bridge) before its first frame. Only now that this copy stays: a launch
-    // that hands over leaves without starting a bus for nothing.
-    const std::shared_future<void> sessionBus = SessionBusConnection::connectAside();
 
     // Every window carries the icon the desktop entry names, drawn the same way.
     QGuiApplication::setWindowIcon(VeskAppIcon::windowIcon(VeskAppIdentity::veskZul, VeskProductPalette::deepIndigo));
