@@ -11,6 +11,7 @@
 #include "VeskKit/System/VeskSingleInstance.h"
 #include "VeskKit/Utilities/VeskAppLogger.h"
 #include "ViewModels/ZulStudioViewModel.h"
+#include "Views/MainZulStudioView.h"
 #include "X11Display.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@ int main(int argc, char *argv[])
     std::setlocale(LC_ALL, "");
     // Read while the display is connected to; the first text waits for it.
     const std::shared_future<void> fontConfiguration = FontConfiguration::loadAside();
+    // The log's secret patterns compiled meanwhile, for the line the view
+    // model writes once the notes are read.
+    const std::future<void> redaction = std::async(std::launch::async, &VeskAppLogger::prepareRedaction);
 
     // The notes file is read and decoded while Qt connects to the display
     // and loads its plugins; the view model waits for it where it needs it.
@@ -103,6 +107,11 @@ int main(int argc, char *argv[])
     ZulStudioEnvironment environment = VeskZulApp::desktopEnvironment();
     // Qt would otherwise read the font configuration a second time, alongside.
     fontConfiguration.wait();
+    // Until the notes are read, the main thread does what the window would
+    // do first once they are: it looks up the fonts of its first frame.
+    MainZulStudioView::lookUpFirstFrameFonts([&notes] {
+        return notes.valid() && notes.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+    });
     if (notes.valid())
         environment.loadNotes = [notes] { return notes.get(); };
     VeskZulApp app(storage, std::move(environment), VeskZulApp::studioEditorFactory());

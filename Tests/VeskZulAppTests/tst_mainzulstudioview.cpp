@@ -73,6 +73,8 @@ private slots:
     void noteEditorIsRetargeted();
     void stickyButtonCounts_data();
     void stickyButtonCounts();
+    void workspaceTabFitsItsCount_data();
+    void workspaceTabFitsItsCount();
     void drawerButtonFollowsSideAndState();
     void toastsComeAndGo();
     void versionSheetFollowsFlag();
@@ -248,6 +250,27 @@ void TestMainZulStudioView::stickyButtonCounts()
     QCOMPARE(viewModel().notes().size(), before + 1);
     QVERIFY(viewModel().notes().first().isFloatingSticky);
     QCOMPARE(m_view->stickyButton()->text(), QString("Sticky (%1)").arg(floating + 1));
+}
+
+void TestMainZulStudioView::workspaceTabFitsItsCount_data()
+{
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("ten notes") << 8 << "Scratchpad (10)";
+    QTest::newRow("a hundred notes") << 98 << "Scratchpad (100)";
+}
+
+void TestMainZulStudioView::workspaceTabFitsItsCount()
+{
+    QFETCH(int, added);
+    QFETCH(QString, label);
+    ZulChipButton *tab = m_view->workspaceTabButton();
+    const int before = tab->sizeHint().width();
+    for (int i = 0; i < added; ++i)
+        viewModel().createNote();
+    QCOMPARE(tab->text(), label);
+    // Measured for the text it now has, not the one it had.
+    QVERIFY(tab->sizeHint().width() > before);
 }
 
 void TestMainZulStudioView::drawerButtonFollowsSideAndState()

@@ -44,6 +44,8 @@ void ZulEvaluationScheduler::shutDown()
     ++*m_evaluationGeneration;
     m_heldAside = {};
     m_evaluationPool.waitForDone();
+    m_onScreen = {};
+    m_onScreenIDs.clear();
 }
 
 ZulEvaluationScheduler::~ZulEvaluationScheduler()
@@ -51,15 +53,34 @@ ZulEvaluationScheduler::~ZulEvaluationScheduler()
     shutDown();
 }
 
+void ZulEvaluationScheduler::takeOnScreenEvaluations() const
+{
+    if (m_onScreenIDs.isEmpty())
+        return;
+    const QList<CompactNoteEvaluation> results = m_onScreen.results();
+    for (qsizetype k = 0; k < m_onScreenIDs.size() && k < results.size(); ++k)
+        m_evaluationsByNoteID.insert(m_onScreenIDs.at(k), results.at(k));
+    m_onScreen = {};
+    m_onScreenIDs.clear();
+}
+
+const ZulEvaluationMap &ZulEvaluationScheduler::evaluations() const
+{
+    takeOnScreenEvaluations();
+    return m_evaluationsByNoteID;
+}
+
 const CompactNoteEvaluation &ZulEvaluationScheduler::cachedEvaluation(const QUuid &id) const
 {
     static const CompactNoteEvaluation none;
+    takeOnScreenEvaluations();
     const auto found = m_evaluationsByNoteID.constFind(id);
     return found == m_evaluationsByNoteID.cend() ? none : *found;
 }
 
 void ZulEvaluationScheduler::setEvaluation(const QUuid &id, const CompactNoteEvaluation &evaluation)
 {
+    takeOnScreenEvaluations();
     m_evaluationsByNoteID.insert(id, evaluation);
     emit evaluationChanged(id);
     emit evaluationsByNoteIDChanged();
@@ -67,6 +88,7 @@ void ZulEvaluationScheduler::setEvaluation(const QUuid &id, const CompactNoteEva
 
 void ZulEvaluationScheduler::removeEvaluations(const QList<QUuid> &ids)
 {
+    takeOnScreenEvaluations();
     QList<QUuid> removed;
     for (const QUuid &id : ids) {
         if (m_evaluationsByNoteID.remove(id))
@@ -117,6 +139,7 @@ void ZulEvaluationScheduler::clearEngineCache()
 void ZulEvaluationScheduler::recomputeAllEvaluations(const std::optional<QUuid> &selected)
 {
     cancelAllDebouncedEvaluations();
+    takeOnScreenEvaluations();
     const ComputationalNoteEngine engine = currentEngine();
     const quint64 generation = ++*m_evaluationGeneration;
     // A held set this one supersedes would only be begun to be dropped.
@@ -157,7 +180,17 @@ void ZulEvaluationScheduler::recomputeAllEvaluations(const std::optional<QUuid> 
         if (kept != m_evaluationsByNoteID.cend())
             evaluations.insert(kept.key(), *kept);
     }
-    if (now.size() >= kParallelEvaluationThreshold) {
+    if (m_asideHeld && now.size() >= kParallelEvaluationThreshold) {
+        // The first frame is being made: its window is built meanwhile.
+        QList<QString> texts;
+        texts.reserve(now.size());
+        for (const int index : std::as_const(now)) {
+            m_onScreenIDs.append(m_notes.at(index).id);
+            texts.append(m_notes.at(index).content);
+        }
+        m_onScreen = QtConcurrent::mapped(&m_evaluationPool, texts,
+                                          [engine](const QString &text) { return engine.evaluateCompact(text); });
+    } else if (now.size() >= kParallelEvaluationThreshold) {
         const QList<CompactNoteEvaluation> results = QtConcurrent::blockingMapped<QList<CompactNoteEvaluation>>(
             &m_evaluationPool, now, [this, engine](int index) { return engine.evaluateCompact(m_notes.at(index).content); });
         for (qsizetype k = 0; k < now.size(); ++k)
@@ -216,6 +249,7 @@ void ZulEvaluationScheduler::evaluateAside(const ComputationalNoteEngine &engine
                 [this, generation, texts, results = done.results()] {
                     if (m_evaluationGeneration->load() != generation)
                         return;
+                    takeOnScreenEvaluations();
                     for (qsizetype k = 0; k < texts.size() && k < results.size(); ++k) {
                         const ZulNote *note = m_findNote(texts[k].first);
                         // An edit since then brought its own evaluation.

@@ -7,6 +7,7 @@
 #include "ViewModels/ZulEvaluationMap.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -53,7 +54,7 @@ public:
     void shutDown();
     ~ZulEvaluationScheduler() override;
 
-    const ZulEvaluationMap &evaluations() const { return m_evaluationsByNoteID; }
+    const ZulEvaluationMap &evaluations() const;
     // Empty when the note has none.
     const CompactNoteEvaluation &cachedEvaluation(const QUuid &id) const;
 
@@ -67,7 +68,9 @@ public:
     void recomputeAllEvaluations(const std::optional<QUuid> &selected);
     // While held, the notes a whole evaluation leaves aside wait to be
     // evaluated until the hold is released (the latest whole evaluation's;
-    // an earlier one is superseded anyway).
+    // an earlier one is superseded anyway), and the notes on screen are
+    // evaluated off the main thread too, their results taken where they are
+    // first looked at: a window being built meanwhile does not wait for them.
     void holdAsideEvaluations();
     void releaseAsideEvaluations();
     void scheduleDebouncedEvaluation(const QUuid &noteID, const QString &content);
@@ -107,6 +110,9 @@ private:
                                    const CompactNoteEvaluation &evaluation);
     void applyEarlyEvaluation(const QUuid &noteID, quint64 token, const QString &content,
                               const CompactNoteEvaluation &results);
+    // Waits for the evaluations of the notes on screen made aside, if any,
+    // and keeps them.
+    void takeOnScreenEvaluations() const;
 
     const QList<ZulNote> &m_notes;
     NoteLookup m_findNote;
@@ -115,7 +121,10 @@ private:
     Clock m_now;
     std::shared_ptr<VeskAppLogger> m_logger;
 
-    ZulEvaluationMap m_evaluationsByNoteID;
+    // Filled in from m_onScreen by whoever reads it first.
+    mutable ZulEvaluationMap m_evaluationsByNoteID;
+    mutable QFuture<CompactNoteEvaluation> m_onScreen;
+    mutable QList<QUuid> m_onScreenIDs;
     QHash<QUuid, PendingEvaluation> m_evaluationDebounceTasks;
     QSet<QUuid> m_evaluationsRunning;
     quint64 m_nextEvaluationToken = 0;

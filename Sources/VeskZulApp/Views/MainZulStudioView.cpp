@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEasingCurve>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -140,23 +141,6 @@ MainZulStudioView::MainZulStudioView(ZulStudioViewModel &viewModel, const QColor
     m_editorStack = new QStackedWidget(m_workspace);
     VeskAccessibleControl::setRole(m_editorStack, QAccessible::Grouping);
     workspaceRow->addWidget(m_editorStack, 1);
-
-    m_emptyState = new QWidget(m_editorStack);
-    auto *emptyColumn = new QVBoxLayout(m_emptyState);
-    emptyColumn->setSpacing(14);
-    emptyColumn->addStretch(1);
-    emptyColumn->addWidget(
-        new VeskSymbolLabel(QStringLiteral("note.text"), 40, QFont::Light, veskColorWithOpacity(m_accent, 0.8), m_emptyState), 0,
-        Qt::AlignHCenter);
-    m_emptyText = new QLabel(m_emptyState);
-    m_emptyText->setFont(veskSystemFont(14, QFont::Medium));
-    m_emptyText->setStyleSheet(colourStyle(VeskGlassTokens::textSecondary()));
-    emptyColumn->addWidget(m_emptyText, 0, Qt::AlignHCenter);
-    m_createButton = new VeskButton(VeskPrimaryButtonStyle{}, QString(), QStringLiteral("plus"), m_emptyState);
-    connect(m_createButton, &QAbstractButton::clicked, this, &MainZulStudioView::newNote);
-    emptyColumn->addWidget(m_createButton, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch(1);
-    m_editorStack->addWidget(m_emptyState);
 
     m_pages->addWidget(m_workspace);
     column->addWidget(m_pages, 1);
@@ -316,6 +300,79 @@ void MainZulStudioView::buildHeader()
     m_headerBar = new VeskUnifiedHeaderBar(m_headerRow, 52, 18, 8, Qt::transparent, this);
 }
 
+void MainZulStudioView::lookUpFirstFrameFonts(const std::function<bool()> &meanwhile)
+{
+    struct Face {
+        double pixelSize;
+        QFont::Weight weight;
+        VeskFontDesign design;
+    };
+    constexpr VeskFontDesign text = VeskFontDesign::standard;
+    constexpr VeskFontDesign figures = VeskFontDesign::monospaced;
+    // The header's version badge, the sidebar (search, note rows, filters and
+    // tags), the header's buttons and tabs, the note's header, status bar,
+    // text and results.
+    static constexpr Face faces[] = {
+        {10, QFont::DemiBold, figures},   {12.5, QFont::Normal, text},     {12.5, QFont::DemiBold, text},
+        {10, QFont::Medium, figures},     {10, QFont::Bold, figures},      {9.5, QFont::Normal, figures},
+        {11, QFont::Normal, text},        {10.5, QFont::DemiBold, figures}, {10.5, QFont::Medium, figures},
+        {10.5, QFont::DemiBold, text},    {10.5, QFont::Medium, text},     {11.5, QFont::Medium, text},
+        {17, QFont::Bold, text},          {11, QFont::Normal, figures},    {11, QFont::Bold, figures},
+        {16, QFont::Bold, text},          {12, QFont::DemiBold, text},     {12.5, QFont::Medium, text},
+        {14, QFont::Normal, figures},     {12.5, QFont::DemiBold, figures}, {12.5, QFont::Bold, figures},
+    };
+    if (!meanwhile())
+        return;
+    QFontMetricsF(QGuiApplication::font()).height();
+    for (const Face &face : faces) {
+        if (!meanwhile())
+            return;
+        QFontMetricsF(veskSystemFont(face.pixelSize, face.weight, face.design)).height();
+    }
+}
+
+QWidget *MainZulStudioView::emptyWorkspaceState()
+{
+    // Made the first time no note is selected: with a note open, as at
+    // nearly every start, it would only be laid out and styled for nothing
+    // before the first frame.
+    if (m_emptyState)
+        return m_emptyState;
+    m_emptyState = new QWidget(m_editorStack);
+    auto *emptyColumn = new QVBoxLayout(m_emptyState);
+    emptyColumn->setSpacing(14);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(
+        new VeskSymbolLabel(QStringLiteral("note.text"), 40, QFont::Light, veskColorWithOpacity(m_accent, 0.8), m_emptyState), 0,
+        Qt::AlignHCenter);
+    m_emptyText = new QLabel(m_emptyState);
+    m_emptyText->setFont(veskSystemFont(14, QFont::Medium));
+    m_emptyText->setStyleSheet(colourStyle(VeskGlassTokens::textSecondary()));
+    emptyColumn->addWidget(m_emptyText, 0, Qt::AlignHCenter);
+    m_createButton = new VeskButton(VeskPrimaryButtonStyle{}, QString(), QStringLiteral("plus"), m_emptyState);
+    connect(m_createButton, &QAbstractButton::clicked, this, &MainZulStudioView::newNote);
+    emptyColumn->addWidget(m_createButton, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(1);
+    retranslateEmptyState();
+    m_editorStack->addWidget(m_emptyState);
+    return m_emptyState;
+}
+
+VeskButton *MainZulStudioView::createNoteButton()
+{
+    emptyWorkspaceState();
+    return m_createButton;
+}
+
+void MainZulStudioView::retranslateEmptyState()
+{
+    if (!m_emptyState)
+        return;
+    m_emptyText->setText(
+        text("Ready for your next calculation or scratch note.", "Yeni hesaplaman veya hızlı notun için hazır."));
+    m_createButton->setText(text("Create New Note", "Yeni Not Oluştur"));
+}
+
 QString MainZulStudioView::text(const char *en, const char *tr) const
 {
     return veskText(QString::fromUtf8(en), QString::fromUtf8(tr), m_viewModel.language());
@@ -338,9 +395,7 @@ void MainZulStudioView::retranslate()
     m_newNoteButton->setText(text("New Note", "Yeni Not"));
     m_menuButton->setToolTip(text("VeskZul Menu", "VeskZul Menüsü"));
     m_menuButton->setAccessibleName(m_menuButton->toolTip());
-    m_emptyText->setText(
-        text("Ready for your next calculation or scratch note.", "Yeni hesaplaman veya hızlı notun için hazır."));
-    m_createButton->setText(text("Create New Note", "Yeni Not Oluştur"));
+    retranslateEmptyState();
 
     delete m_feedbackButton;
     m_feedbackButton = new VeskFeedbackButton(QStringLiteral("VeskZul"), studioVersion(), VeskFeedbackKind::feature,
@@ -389,7 +444,7 @@ void MainZulStudioView::syncEditor()
             m_editor->deleteLater();
         m_editor = nullptr;
         m_editorNoteID = QUuid();
-        m_editorStack->setCurrentWidget(m_emptyState);
+        m_editorStack->setCurrentWidget(emptyWorkspaceState());
         return;
     }
     if (m_editor && m_editorNoteID == *selected)
@@ -407,7 +462,7 @@ void MainZulStudioView::syncEditor()
     m_editorNoteID = *selected;
     m_editor = m_makeEditor ? m_makeEditor(m_viewModel, *selected, m_editorStack) : nullptr;
     if (!m_editor) {
-        m_editorStack->setCurrentWidget(m_emptyState);
+        m_editorStack->setCurrentWidget(emptyWorkspaceState());
         return;
     }
     m_editorStack->addWidget(m_editor);

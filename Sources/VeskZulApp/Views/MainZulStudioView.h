@@ -46,6 +46,13 @@ public:
     static constexpr int sheetWidth = 680;
     static constexpr int sheetHeight = 540;
 
+    // Looks up, in the order the window first needs them, the fonts its first
+    // frame shows, for as long as `meanwhile` says the caller has nothing
+    // better to do. Each lookup reads the system's font configuration, which
+    // the window would otherwise do while it is built; a font left out, or
+    // one the window no longer shows, changes only when that reading is done.
+    static void lookUpFirstFrameFonts(const std::function<bool()> &meanwhile);
+
     MainZulStudioView(ZulStudioViewModel &viewModel, const QColor &accent, EditorFactory makeEditor,
                       QWidget *parent = nullptr);
     ~MainZulStudioView() override;
@@ -71,8 +78,9 @@ public:
     ZulSidebarView *sidebar() const { return m_sidebar; }
     // Null until the settings tab was first opened.
     ZulSettingsView *settingsView() const { return m_settingsView; }
-    QWidget *emptyWorkspaceState() const { return m_emptyState; }
-    VeskButton *createNoteButton() const { return m_createButton; }
+    // Made when first asked for.
+    QWidget *emptyWorkspaceState();
+    VeskButton *createNoteButton();
     // The editor of the selected note; null while none is selected.
     QWidget *editor() const { return m_editor; }
     // The page shown below the header: the workspace or the settings.
@@ -101,6 +109,7 @@ private:
     QString text(const char *en, const char *tr) const;
     void buildHeader();
     void retranslate();
+    void retranslateEmptyState();
     void syncTabs();
     void syncActions();
     void syncEditor();
@@ -145,6 +154,7 @@ private:
     QVariantAnimation *m_toastAnimation = nullptr;
     qreal m_toastProgress = 0;
     QPointer<QDialog> m_sheet;
-    // The window's ground, drawn once for its size.
-    VeskBackdropCache m_ground;
+    // The window's ground, opaque: a paint of the whole window draws it
+    // there, a repaint of a part copies it.
+    VeskBackdropCache m_ground{VeskBackdropCache::Coverage::opaque};
 };

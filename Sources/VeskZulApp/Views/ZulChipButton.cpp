@@ -26,6 +26,7 @@ ZulChipButton::ZulChipButton(const QString &text, const QString &symbol, QWidget
 void ZulChipButton::setSymbol(const QString &symbol)
 {
     m_symbol = symbol;
+    forgetLabelSizes();
     updateGeometry();
     update();
 }
@@ -53,6 +54,7 @@ void ZulChipButton::setPadding(qreal horizontal, qreal vertical)
 void ZulChipButton::setSpacing(qreal spacing)
 {
     m_spacing = spacing;
+    forgetLabelSizes();
     updateGeometry();
     update();
 }
@@ -65,6 +67,7 @@ void ZulChipButton::setLooks(const Look &selected, const Look &plain)
     }
     m_selectedLook = selected;
     m_plainLook = plain;
+    forgetLabelSizes();
     updateGeometry();
     update();
 }
@@ -90,10 +93,23 @@ QSizeF ZulChipButton::labelSize(const Look &look) const
     return {symbolSide + gap + textWidth, std::max(symbolSide, metrics.height())};
 }
 
+const ZulChipButton::LabelSizes &ZulChipButton::labelSizes() const
+{
+    // A new text comes through the button's own setter, which says nothing.
+    if (!m_labelSizes || m_labelSizes->text != text())
+        m_labelSizes = LabelSizes{text(), labelSize(m_selectedLook), labelSize(m_plainLook)};
+    return *m_labelSizes;
+}
+
+void ZulChipButton::forgetLabelSizes()
+{
+    m_labelSizes.reset();
+}
+
 QSize ZulChipButton::sizeHint() const
 {
     // Wide enough for either look, so selecting never jostles the row.
-    const QSizeF a = labelSize(m_selectedLook), b = labelSize(m_plainLook);
+    const QSizeF a = labelSizes().selected, b = labelSizes().plain;
     return {int(std::ceil(std::max(a.width(), b.width()) + 2 * m_horizontalPadding)),
             int(std::ceil(std::max(a.height(), b.height()) + 2 * m_verticalPadding))};
 }
@@ -126,7 +142,7 @@ void ZulChipButton::paintEvent(QPaintEvent *)
     if (hasFocus())
         VeskFocusRing::paint(painter, bounds, radius);
 
-    const QSizeF label = labelSize(look);
+    const QSizeF label = m_selected ? labelSizes().selected : labelSizes().plain;
     const qreal width = std::min(label.width(), bounds.width() - 2 * m_horizontalPadding);
     qreal x = bounds.center().x() - width / 2;
     const qreal px = veskFontPixelSize(look.font);

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <optional>
+
 // A flat selectable button of the studio's chrome: an optional symbol and a
 // text on a continuous rounded rectangle (or capsule) with a border drawn
 // inside its edge. The studio's tab buttons and the sidebar's filter and tag
@@ -43,7 +45,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The label's size in each look, for the text they were measured with.
+    struct LabelSizes {
+        QString text;
+        QSizeF selected;
+        QSizeF plain;
+    };
+
     QSizeF labelSize(const Look &look) const;
+    const LabelSizes &labelSizes() const;
+    void forgetLabelSizes();
 
     QString m_symbol;
     qreal m_cornerRadius = 8;
@@ -54,4 +65,7 @@ private:
     bool m_selected = false;
     Look m_selectedLook;
     Look m_plainLook;
+    // Layouts ask a chip for its size several times over; measuring a text
+    // shapes it anew each time.
+    mutable std::optional<LabelSizes> m_labelSizes;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -54,6 +55,8 @@ private slots:
     void firstLaunchBecomesPrimary();
     void strangerAtTheSocketIsIgnored();
     void silentServerMeansFailure();
+    void socketIsTheUsersAlone_data();
+    void socketIsTheUsersAlone();
     void reopenRequestNeedsAListeningCopy_data();
     void reopenRequestNeedsAListeningCopy();
 
@@ -179,6 +182,46 @@ void tst_SingleInstance::silentServerMeansFailure()
     QVERIFY(silent.listen(m_runtime->filePath(appId + ".instance")));
     VeskSingleInstance instance(appId);
     QCOMPARE(instance.claim(500), VeskSingleInstance::Role::failed);
+}
+
+void tst_SingleInstance::socketIsTheUsersAlone_data()
+{
+    QTest::addColumn<bool>("privateFolder");
+    QTest::newRow("runtime folder of the user's own") << true;
+    // The runtime folder and Qt's stand-in for it are open to all, so the
+    // socket goes to the temporary folder.
+    QTest::newRow("no folder of the user's own") << false;
+}
+
+void tst_SingleInstance::socketIsTheUsersAlone()
+{
+    QFETCH(bool, privateFolder);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", savedTemp); });
+    if (!privateFolder) {
+        const QDir folder(m_runtime->path());
+        for (const QString &open :
+             {QStringLiteral("open"), QStringLiteral("runtime-") + QFileInfo(folder.path()).owner()}) {
+            QVERIFY(folder.mkpath(open));
+            QVERIFY(QFile::setPermissions(folder.filePath(open), owner | others));
+        }
+        qputenv("XDG_RUNTIME_DIR", folder.filePath(QStringLiteral("open")).toUtf8());
+        qputenv("TMPDIR", folder.path().toUtf8());
+        QVERIFY(QFile::setPermissions(folder.path(), owner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
+    VeskSingleInstance primary(appId);
+    QCOMPARE(primary.claim(), VeskSingleInstance::Role::primary);
+    const QFileInfo socket(primary.socketPath());
+    QVERIFY(socket.exists());
+    // Nobody else reaches the socket: its folder keeps them out, or the
+    // socket itself does.
+    const bool folderShut = !(QFileInfo(socket.absolutePath()).permissions() & others);
+    QCOMPARE(folderShut, privateFolder);
+    QVERIFY(folderShut || !(socket.permissions() & others));
+    QCOMPARE(launch(), exitHandedOver);
 }
 
 void tst_SingleInstance::reopenRequestNeedsAListeningCopy_data()

@@ -88,6 +88,8 @@ private slots:
     void groundBackgroundGradient();
     void backdropCopiesWhatItDrew_data();
     void backdropCopiesWhatItDrew();
+    void opaqueBackdropIsDrawnStraightWhenWhole_data();
+    void opaqueBackdropIsDrawnStraightWhenWhole();
     void toastGeometry();
     void toastSymbolColour_data();
     void toastSymbolColour();
@@ -381,6 +383,43 @@ void TestVeskGlassComponents::backdropCopiesWhatItDrew()
     QCOMPARE(cache.drawCount(), resized == size ? 1 : 2);
     shot(resized, all, 2);
     QCOMPARE(cache.drawCount(), resized == size ? 2 : 3);
+}
+
+void TestVeskGlassComponents::opaqueBackdropIsDrawnStraightWhenWhole_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("one pixel a point") << 1.0;
+    QTest::newRow("twice as dense") << 2.0;
+}
+
+void TestVeskGlassComponents::opaqueBackdropIsDrawnStraightWhenWhole()
+{
+    QFETCH(qreal, ratio);
+    // The studio's ground: opaque, with a translucent glow over it.
+    const auto ground = [](QPainter &painter, const QRectF &bounds) {
+        VeskGroundBackground::paintGround(painter, bounds, VeskProductPalette::deepIndigo);
+    };
+    const QSize size(380, 300);
+    // Over whatever the surface held before, as a window's first frame is.
+    const auto shot = [&](VeskBackdropCache &cache, const QRegion &part) {
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(200, 30, 90));
+        QPainter painter(&image);
+        painter.setClipRegion(part);
+        cache.paint(painter, part, size, ratio, 1, ground);
+        return image;
+    };
+    VeskBackdropCache copied;
+    VeskBackdropCache opaque(VeskBackdropCache::Coverage::opaque);
+    const QRegion whole(0, 0, size.width(), size.height());
+    QCOMPARE(shot(opaque, whole), shot(copied, whole));
+    QCOMPARE(opaque.drawCount(), 1);
+    // A part is copied, from a copy made for it once.
+    const QRegion rows(10, 120, 200, 22);
+    QCOMPARE(shot(opaque, rows), shot(copied, rows));
+    QCOMPARE(shot(opaque, whole - rows), shot(copied, whole - rows));
+    QCOMPARE(opaque.drawCount(), 2);
 }
 
 void TestVeskGlassComponents::toastGeometry()

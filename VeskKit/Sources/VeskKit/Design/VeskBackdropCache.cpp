@@ -9,7 +9,17 @@ void VeskBackdropCache::paint(QPainter &painter, const QRegion &region, const QS
 {
     if (size.isEmpty())
         return;
-    if (m_pixmap.isNull() || size != m_size || ratio != m_ratio || look != m_look) {
+    const bool stale = m_pixmap.isNull() || size != m_size || ratio != m_ratio || look != m_look;
+    if (stale && m_coverage == Coverage::opaque && (QRegion(QRect(QPoint(0, 0), size)) - region).isEmpty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintBackdrop(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.restore();
+        m_pixmap = QPixmap();
+        ++m_drawCount;
+        return;
+    }
+    if (stale) {
         m_pixmap = QPixmap(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))));
         m_pixmap.setDevicePixelRatio(ratio);
         m_pixmap.fill(Qt::transparent);

@@ -17,6 +17,16 @@ class QRectF;
 class VeskBackdropCache
 {
 public:
+    // An opaque backdrop hides whatever lies under it, so drawn straight onto
+    // the surface it gives the pixels its copy would: a paint of the whole
+    // surface (a window's first frame, a resize) draws it there, and the copy
+    // is made for the first repaint of a part. A translucent one is always
+    // drawn into its copy first: blended straight over what lies below, it
+    // could round differently.
+    enum class Coverage { translucent, opaque };
+
+    explicit VeskBackdropCache(Coverage coverage = Coverage::translucent) : m_coverage(coverage) {}
+
     // Draws the whole backdrop of a surface `bounds` big, from (0, 0).
     using Painter = std::function<void(QPainter &painter, const QRectF &bounds)>;
 
@@ -31,6 +41,7 @@ public:
     int drawCount() const { return m_drawCount; }
 
 private:
+    Coverage m_coverage;
     QPixmap m_pixmap;
     QSize m_size;
     qreal m_ratio = 0;

@@ -1,11 +1,15 @@
 #include "VeskKit/System/VeskSingleInstance.h"
 
+#include "FolderLock.h"
+
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +17,16 @@ const QByteArray reopenRequest = QByteArrayLiteral("reopen\n");
 const QByteArray acknowledgement = QByteArrayLiteral("ok\n");
 // A request is one short line; anything longer is not ours.
 constexpr qint64 maxRequestBytes = 64;
+
+// A folder only its owner, this user, can enter: whatever is inside is out
+// of everyone else's reach, whatever its own permissions say.
+bool isPrivateFolder(const QString& path)
+{
+    const QFileInfo folder(path);
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return folder.isDir() && folder.ownerId() == ::getuid() && !(folder.permissions() & others);
+}
 
 } // namespace
 
@@ -40,8 +54,19 @@ VeskSingleInstance::Role VeskSingleInstance::claim(int timeoutMs)
     clock.start();
     const auto left = [&] { return int(qMax<qint64>(100, timeoutMs - clock.elapsed())); };
 
-    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
-    if (!lock.tryLock(timeoutMs))
+    // A lock the kernel holds, not a lock file made and removed: on a disk
+    // the runtime folder may lie on (a private one instead of the desktop's
+    // memory-backed folder), writing a lock file through to the disk and
+    // removing it took milliseconds at every launch. The kernel lets go of
+    // it when a launch ends in any way, so none is left stale either. Where
+    // the folder keeps no locks, launches go unserialised rather than giving
+    // up: the hand-over itself still works. The file stays, under a name of
+    // its own: an earlier version's launch would take it for a lock file
+    // left behind and wait for it to grow old.
+    const QFileInfo socket(m_socketPath);
+    const FolderLock lock = FolderLock::take(socket.absolutePath(), socket.fileName() + QStringLiteral(".claim"),
+                                             std::chrono::milliseconds(timeoutMs));
+    if (lock.state() == FolderLock::State::heldElsewhere)
         return Role::failed;
 
     for (;;) {
@@ -67,7 +92,12 @@ VeskSingleInstance::Role VeskSingleInstance::claim(int timeoutMs)
     // that ended without cleaning up.
     QLocalServer::removeServer(m_socketPath);
     auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Only the user may reach the socket. In a folder of their own that holds
+    // already; elsewhere Qt makes the socket in a folder of its own, sets its
+    // permissions there and moves it into place, a folder made and removed
+    // on the disk at every launch.
+    if (!isPrivateFolder(socket.absolutePath()))
+        server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_socketPath)) {
         delete server;
         return Role::failed;

@@ -258,6 +258,11 @@ void VeskAppLogger::error(const QString& message, const QString& category) noexc
     log(VeskLogLevel::error, category, message);
 }
 
+void VeskAppLogger::prepareRedaction()
+{
+    redactionRules();
+}
+
 QString VeskAppLogger::redactSecrets(const QString& text)
 {
     QString result = text;

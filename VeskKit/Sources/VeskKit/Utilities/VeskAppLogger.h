@@ -51,6 +51,9 @@ public:
 
     // Bearer tokens, API keys and key=value secrets replaced by placeholders.
     static QString redactSecrets(const QString& text);
+    // Compiles the rules redactSecrets follows, which the first line logged
+    // would otherwise wait for; safe from any thread, at any time.
+    static void prepareRedaction();
 
     // Newest first, from the current file only; a limit below 1 gives nothing.
     QList<VeskLogEntry> recentEntries(int limit, VeskLogLevel minimumLevel) const;
