@@ -23,6 +23,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <atomic>
 #include <optional>
@@ -436,6 +437,11 @@ ZulLoadReport<std::optional<T>> loadFile(const QString &path, Decode decode, Ame
 struct NotesFilePieces {
     std::mutex mutex;
     ZulNotesFileAssembler assembler;
+    // The notes of the latest load whose pieces are still to be made. A
+    // later load of the file takes their place: only the latest notes will
+    // be saved, and notes waiting for an event loop that has not run yet
+    // must not pile up, one whole collection per load.
+    std::optional<QList<ZulNote>> waiting;
 };
 
 std::shared_ptr<NotesFilePieces> piecesFor(const QString &path)
@@ -465,7 +471,14 @@ void preparePiecesInBackground(const QString &path, const QList<ZulNote> &notes)
 {
     constexpr qsizetype chunk = 512;
     const std::shared_ptr<NotesFilePieces> pieces = piecesFor(path);
-    const auto prepare = [pieces, notes](qsizetype from, qsizetype to) {
+    // What waited before goes once the lock is let go: it may be the last
+    // holder of a whole collection.
+    std::optional<QList<ZulNote>> superseded;
+    {
+        const std::lock_guard lock(pieces->mutex);
+        superseded = std::exchange(pieces->waiting, notes);
+    }
+    const auto prepare = [pieces](const QList<ZulNote> &notes, qsizetype from, qsizetype to) {
         QList<const ZulNote *> wanted;
         {
             const std::lock_guard lock(pieces->mutex);
@@ -486,13 +499,22 @@ void preparePiecesInBackground(const QString &path, const QList<ZulNote> &notes)
     static QThreadPool pool;
     static const bool sized = (pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2)), true);
     Q_UNUSED(sized);
-    const auto startAll = [prepare, count = notes.size()] {
-        for (qsizetype from = 0; from < count; from += chunk) {
-            const qsizetype to = std::min(count, from + chunk);
-            pool.start([prepare, from, to] {
+    const auto startAll = [pieces, prepare] {
+        std::optional<QList<ZulNote>> taken;
+        {
+            const std::lock_guard lock(pieces->mutex);
+            taken.swap(pieces->waiting);
+        }
+        // A later load's start took them already.
+        if (!taken)
+            return;
+        const QList<ZulNote> notes = std::move(*taken);
+        for (qsizetype from = 0; from < notes.size(); from += chunk) {
+            const qsizetype to = std::min(notes.size(), from + chunk);
+            pool.start([prepare, notes, from, to] {
                 // Only on a core nothing else wants: start-up must not wait for it.
                 QThread::currentThread()->setPriority(QThread::IdlePriority);
-                prepare(from, to);
+                prepare(notes, from, to);
             });
         }
     };
