@@ -363,8 +363,9 @@ struct FileRecord {
     std::mutex mutex;
     std::optional<KnownVersion> known;
     // For the notes file: the notes of the known version as read or
-    // written, in a list of their own (one shared with a caller's would make
-    // its next change copy every note).
+    // written. A save's are kept in a list of their own (one shared with the
+    // caller's would make its next change copy every note); a load's share
+    // the list it returns, which its caller takes its working copy from.
     std::optional<QList<ZulNote>> knownNotes;
 };
 
@@ -756,7 +757,7 @@ ZulNotesLoadReport ZulStorageService::loadNotesReporting() const
             // Starter notes stand in for an unreadable file: nothing of it is
             // in memory for another program's version to be compared with.
             if (decoded)
-                record.knownNotes.emplace(decoded->notes.cbegin(), decoded->notes.cend());
+                record.knownNotes = decoded->notes;
             else
                 record.knownNotes.emplace();
         });
@@ -887,16 +888,15 @@ ZulStorageService::TidyResult ZulStorageService::tidyEphemeralNotes(const QList<
                                                                     const QDateTime &now)
 {
     TidyResult result;
-    if (maxAgeHours < 1) {
-        result.kept = notes;
-        return result;
-    }
+    // Kept in a list of their own even when tidying is off: a loaded list is
+    // shared with what the storage remembers of the file, and the caller
+    // changes its notes in place.
+    const bool tidying = maxAgeHours >= 1;
     const double limitSeconds = double(maxAgeHours) * 3600.0;
     result.kept.reserve(notes.size());
     for (const ZulNote &note : notes) {
-        const double ageSeconds = double(note.updatedAt.msecsTo(now)) / 1000.0;
-        const bool expired = note.isEphemeral && !note.isPinned && !note.isFloatingSticky
-            && ageSeconds >= limitSeconds;
+        const bool expired = tidying && note.isEphemeral && !note.isPinned && !note.isFloatingSticky
+            && double(note.updatedAt.msecsTo(now)) / 1000.0 >= limitSeconds;
         if (expired)
             ++result.removedCount;
         else
