@@ -79,6 +79,76 @@ public:
         return ZulResult<QJsonValue>::success(value);
     }
 
+    bool readFlatObject(const std::function<bool(QByteArrayView, ZulJsonText::FlatValue &)> &member)
+    {
+        using Kind = ZulJsonText::FlatValue::Kind;
+        if (!consume('{'))
+            return false;
+        if (!consume('}')) {
+            do {
+                skipWhiteSpace();
+                if (m_pos == m_end || *m_pos != '"')
+                    return false;
+                const unsigned char *keyStart = ++m_pos;
+                while (m_pos < m_end && *m_pos >= 0x20 && *m_pos < 0x7F && *m_pos != '"' && *m_pos != '\\')
+                    ++m_pos;
+                if (m_pos == m_end || *m_pos != '"')
+                    return false;
+                const QByteArrayView key(keyStart, m_pos - keyStart);
+                ++m_pos;
+                if (!consume(':'))
+                    return false;
+                skipWhiteSpace();
+                if (m_pos == m_end)
+                    return false;
+                ZulJsonText::FlatValue value;
+                switch (*m_pos) {
+                case '"':
+                    value.kind = Kind::string;
+                    if (!parseString(value.text))
+                        return false;
+                    break;
+                case 't':
+                case 'f':
+                    value.kind = Kind::boolean;
+                    value.flag = *m_pos == 't';
+                    if (!consumeWord(value.flag ? "true" : "false"))
+                        return false;
+                    break;
+                case 'n':
+                    if (!consumeWord("null"))
+                        return false;
+                    break;
+                case '[':
+                    ++m_pos;
+                    value.kind = Kind::strings;
+                    if (consume(']'))
+                        break;
+                    do {
+                        skipWhiteSpace();
+                        if (m_pos == m_end || *m_pos != '"')
+                            return false;
+                        QString item;
+                        if (!parseString(item))
+                            return false;
+                        value.texts.append(std::move(item));
+                    } while (consume(','));
+                    if (!consume(']'))
+                        return false;
+                    break;
+                default:
+                    return false;
+                }
+                if (!member(key, value))
+                    return false;
+            } while (consume(','));
+            if (!consume('}'))
+                return false;
+        }
+        skipWhiteSpace();
+        return m_pos == m_end;
+    }
+
 private:
     const unsigned char *m_begin;
     const unsigned char *m_pos;
@@ -606,6 +676,11 @@ QByteArray format(const QJsonValue &value)
     Writer(out).write(value, 0);
     out.append('\n');
     return out;
+}
+
+bool readFlatObject(QByteArrayView text, const std::function<bool(QByteArrayView key, FlatValue &value)> &member)
+{
+    return Parser(text).readFlatObject(member);
 }
 
 void appendString(QByteArray &out, const QString &text)

@@ -200,23 +200,26 @@ std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView text)
     return elements;
 }
 
-// The notes of a large file, each element parsed on its own, on as many
-// threads as there are cores. A note that parses but does not decode is
-// left out and counted. Nothing when an element is no JSON at all: the
-// split may have misread the text, so the file is then read in one piece,
-// and whatever is wrong is reported as always.
-std::optional<ZulDecodedNotes> decodeNotesInParallel(QByteArrayView bytes)
+// The notes of a file, each element read on its own, on `workers` threads.
+// A note as this program writes it is read straight from its text; any
+// other element is parsed, and one that parses but does not decode is left
+// out and counted. Nothing when an element is no JSON at all: the split may
+// have misread the text, so the file is then read in one piece, and
+// whatever is wrong is reported as always.
+std::optional<ZulDecodedNotes> decodeNotesOneByOne(QByteArrayView bytes, qsizetype workers)
 {
     const std::optional<QList<QByteArrayView>> elements = arrayElements(withoutByteOrderMark(bytes));
     if (!elements)
         return std::nullopt;
     QList<ZulNote> notes(elements->size());
     std::vector<QString> problems(size_t(elements->size()));
-    const qsizetype workers =
-        std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 8);
     std::atomic<bool> failed{false};
     const auto decodeRange = [&](qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to && !failed.load(std::memory_order_relaxed); ++k) {
+            if (std::optional<ZulNote> note = ZulNote::fromJsonText(elements->at(k))) {
+                notes[k] = std::move(*note);
+                continue;
+            }
             const ZulResult<QJsonValue> json = ZulJsonText::parse(elements->at(k));
             if (!json) {
                 failed = true;
@@ -712,10 +715,11 @@ ZulResult<QList<ZulNote>> ZulStorageService::decodeNotes(const QByteArray &bytes
 ZulResult<ZulDecodedNotes> ZulStorageService::decodeReadableNotes(const QByteArray &bytes)
 {
     using Result = ZulResult<ZulDecodedNotes>;
-    if (bytes.size() >= kParallelDecodeFrom) {
-        if (std::optional<ZulDecodedNotes> decoded = decodeNotesInParallel(bytes))
-            return Result::success(std::move(*decoded));
-    }
+    const qsizetype workers = bytes.size() < kParallelDecodeFrom
+        ? 1
+        : std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 8);
+    if (std::optional<ZulDecodedNotes> decoded = decodeNotesOneByOne(bytes, workers))
+        return Result::success(std::move(*decoded));
     const ZulResult<QJsonValue> json = parseJson(bytes);
     if (!json)
         return Result::failure(json.error());
