@@ -436,7 +436,9 @@ private:
             return false;
         }
         const unsigned char *const closingQuote = scan;
-        text.resize(scan - m_pos);
+        // Exactly that, without the room to grow a resize would leave: a
+        // note's text is kept as it is read.
+        text = QString(scan - m_pos, Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
         char16_t *const begin = out;
         while (true) {
