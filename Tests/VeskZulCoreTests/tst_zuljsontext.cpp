@@ -34,6 +34,13 @@ void TestZulJsonText::readsAsQtDoes_data()
     QTest::newRow("repeated key keeps the last") << QByteArray(R"({"k": 1, "k": 2})");
     QTest::newRow("unsorted keys") << QByteArray(R"({"zeta": 1, "Alpha": 2, "alpha": 3})");
     QTest::newRow("line of escapes") << QByteArray(R"(["a\nb\nc\n", ""])");
+    QTest::newRow("plain runs longer than eight bytes")
+        << QByteArray("{\"a key of plain letters\": [\"Kira: 25000 TL + aidat 3200 → toplam\\nKira: 25000 TL\", "
+                      "\"abcdefghijklmnopqrstuvwxyz\", \"abcdefg\\\"hijklmn\\u00e9opq\"]}");
+    // An escape, a letter beyond ASCII and the closing quote at every place in eight bytes.
+    for (int at = 0; at < 10; ++at)
+        QTest::addRow("special bytes %d bytes in", at)
+            << QByteArray("[\"") + QByteArray(at, 'x') + "\\n" + QByteArray(at, 'y') + "Ğ" + QByteArray(at, 'z') + "\"]";
 }
 
 void TestZulJsonText::readsAsQtDoes()
@@ -113,6 +120,9 @@ void TestZulJsonText::refuses_data()
     QTest::newRow("cut sequence before quote") << QByteArray("[\"\xE2\x82\"]");
     QTest::newRow("cut sequence at end") << QByteArray("[\"\xE2");
     QTest::newRow("nul byte") << QByteArray("[\"a\0b\"]", 7);
+    QTest::newRow("raw newline in a plain run") << QByteArray("[\"abc\ndefghijklmnop\"]");
+    QTest::newRow("stray byte in a plain run") << QByteArray("[\"abcdefghijk\x80lmnopqrstuvw\"]");
+    QTest::newRow("unterminated plain run") << QByteArray("[\"abcdefghijklmnopqrstuvwxyz");
     QTest::newRow("too deep") << QByteArray(513, '[') + QByteArray(513, ']');
     QTest::newRow("very deep, unclosed") << QByteArray(200000, '[');
     // Cut at every byte of an escape and of what closes it.

@@ -1,6 +1,7 @@
 #include "Models/ZulIsoDate.h"
 #include "Models/ZulNote.h"
 #include "Models/ZulNoteTint.h"
+#include "Services/ZulJsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -186,6 +187,20 @@ void TestZulNote::jsonRoundTrip()
     const ZulResult<ZulNote> back = ZulNote::fromJson(QJsonDocument::fromJson(text).object());
     QVERIFY2(back, qPrintable(back.error()));
     QCOMPARE(back.value(), note);
+
+    // Read straight from the file's text too; a frame is left to fromJson().
+    QCOMPARE(ZulNote::fromJsonText(ZulJsonText::format(note.toJson())).has_value(), !note.stickyFrame);
+    ZulNote frameless = note;
+    frameless.stickyFrame.reset();
+    QByteArray file = ZulJsonText::format(frameless.toJson());
+    std::optional<ZulNote> direct = ZulNote::fromJsonText(file);
+    QVERIFY(direct);
+    QCOMPARE(*direct, frameless);
+    // A repeated key keeps its last value, as in the parsed object.
+    file.insert(file.indexOf('{') + 1, R"("title": "earlier", "tags": [],)");
+    direct = ZulNote::fromJsonText(file);
+    QVERIFY(direct);
+    QCOMPARE(*direct, ZulNote::fromJson(ZulJsonText::parse(file).value()).value());
 }
 
 void TestZulNote::writesCanonicalUpperCaseIdAndWholeSeconds()
@@ -252,6 +267,14 @@ void TestZulNote::readsLenientParts()
     QVERIFY2(note, qPrintable(note.error()));
     QCOMPARE(note.value().stickyFrame.has_value(), hasFrame);
     QCOMPARE(note.value().id, QUuid::fromString(kId));
+
+    // Straight from the text: the same note, unless a frame is to be read.
+    if (key != "stickyFrame")
+        o.remove("stickyFrame");
+    const std::optional<ZulNote> direct = ZulNote::fromJsonText(ZulJsonText::format(o));
+    QCOMPARE(direct.has_value(), !hasFrame || key != "stickyFrame");
+    if (direct)
+        QCOMPARE(*direct, ZulNote::fromJson(o).value());
 }
 
 void TestZulNote::rejectsMalformedNote_data()
@@ -298,6 +321,10 @@ void TestZulNote::rejectsMalformedNote()
     const ZulResult<ZulNote> note = ZulNote::fromJson(o);
     QVERIFY(!note);
     QVERIFY2(note.error().contains(reason), qPrintable(note.error()));
+    // Never read straight from the text, frame or none: fromJson() must say why.
+    if (key != "stickyFrame")
+        o.remove("stickyFrame");
+    QVERIFY(!ZulNote::fromJsonText(ZulJsonText::format(o)));
 }
 
 void TestZulNote::isoDateForms_data()

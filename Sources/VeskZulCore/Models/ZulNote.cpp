@@ -1,10 +1,12 @@
 #include "Models/ZulNote.h"
 
 #include "Models/ZulIsoDate.h"
+#include "Services/ZulJsonText.h"
 #include "VeskKit/Localization/VeskCharacters.h"
 
 #include <QJsonArray>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -319,6 +321,76 @@ ZulResult<ZulNote> ZulNote::fromJson(const QJsonValue &value)
     if (!reader.error.isEmpty())
         return ZulResult<ZulNote>::failure(reader.error);
     return ZulResult<ZulNote>::success(std::move(note));
+}
+
+std::optional<ZulNote> ZulNote::fromJsonText(QByteArrayView text)
+{
+    // The keys fromJson() reads; any other is left aside, as it does.
+    enum Key { id, title, content, tint, isPinned, isEphemeral, isFloatingSticky, stickyFrame, tags, createdAt,
+               updatedAt, keyCount };
+    static constexpr std::array<QByteArrayView, keyCount> names{
+        "id", "title", "content", "tint", "isPinned", "isEphemeral", "isFloatingSticky", "stickyFrame", "tags",
+        "createdAt", "updatedAt"};
+    using Kind = ZulJsonText::FlatValue::Kind;
+    std::array<std::optional<ZulJsonText::FlatValue>, keyCount> members;
+    const bool read = ZulJsonText::readFlatObject(text, [&](QByteArrayView key, ZulJsonText::FlatValue &value) {
+        for (int k = 0; k < keyCount; ++k) {
+            // A repeated key keeps its last value, as in the parsed object.
+            if (key == names[k]) {
+                members[k] = std::move(value);
+                break;
+            }
+        }
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
+    const auto string = [&members](Key key) -> QString * {
+        return members[key] && members[key]->kind == Kind::string ? &members[key]->text : nullptr;
+    };
+    const auto flag = [&members](Key key, bool &out) {
+        if (!members[key] || members[key]->kind != Kind::boolean)
+            return false;
+        out = members[key]->flag;
+        return true;
+    };
+    // A frame's numbers are fromJson()'s to read.
+    if (members[stickyFrame] && members[stickyFrame]->kind != Kind::null)
+        return std::nullopt;
+
+    ZulNote note;
+    QString *const idText = string(id);
+    if (!idText || !isCanonicalUuidText(*idText))
+        return std::nullopt;
+    note.id = QUuid::fromString(*idText);
+    QString *const titleText = string(title);
+    QString *const contentText = string(content);
+    QString *const tintText = string(tint);
+    if (!titleText || !contentText || !tintText)
+        return std::nullopt;
+    const std::optional<ZulNoteTint> tintValue = ZulNoteTintFromRaw(*tintText);
+    if (!tintValue)
+        return std::nullopt;
+    note.title = std::move(*titleText);
+    note.content = std::move(*contentText);
+    note.tint = *tintValue;
+    if (!flag(isPinned, note.isPinned) || !flag(isEphemeral, note.isEphemeral)
+        || !flag(isFloatingSticky, note.isFloatingSticky))
+        return std::nullopt;
+    if (!members[tags] || members[tags]->kind != Kind::strings)
+        return std::nullopt;
+    note.tags = std::move(members[tags]->texts);
+    const QString *const createdText = string(createdAt);
+    const QString *const updatedText = string(updatedAt);
+    if (!createdText || !updatedText)
+        return std::nullopt;
+    std::optional<QDateTime> created = ZulIsoDate::parse(*createdText);
+    std::optional<QDateTime> updated = ZulIsoDate::parse(*updatedText);
+    if (!created || !updated)
+        return std::nullopt;
+    note.createdAt = std::move(*created);
+    note.updatedAt = std::move(*updated);
+    return note;
 }
 
 bool ZulNote::operator==(const ZulNote &other) const

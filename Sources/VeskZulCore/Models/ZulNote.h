@@ -3,6 +3,7 @@
 #include "Models/ZulNoteTint.h"
 #include "Models/ZulResult.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -56,6 +57,12 @@ struct ZulNote {
     // an unknown tint, an id that is not a UUID, a misshapen sticky frame or
     // a date not in the storage form.
     static ZulResult<ZulNote> fromJson(const QJsonValue &value);
+    // fromJson() of a note's text as the notes file holds it, read without
+    // building its JSON object first. Nothing when the text is not a note
+    // fromJson() reads, or holds a sticky frame or a value of a kind no other
+    // member of a note has: the caller then parses the text and asks
+    // fromJson(), which reads it or says what is wrong.
+    static std::optional<ZulNote> fromJsonText(QByteArrayView text);
 
     // Exact comparison of all eleven fields (a frame's numbers included:
     // QRectF's own == is fuzzy).

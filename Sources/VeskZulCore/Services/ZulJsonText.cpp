@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,45 @@
 namespace {
 
 constexpr int kMaxDepth = 512;
+
+// Eight bytes of a string at a time: a notes file is mostly long runs of
+// plain ASCII between escapes. Each mask below has the high bit of its
+// lowest byte of interest exact (a borrow only runs upwards from it).
+constexpr quint64 kEveryByte = 0x0101010101010101ULL;
+constexpr quint64 kHighBits = 0x8080808080808080ULL;
+
+quint64 loadEight(const unsigned char *at)
+{
+    quint64 word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+quint64 bytesEqualTo(quint64 word, unsigned char byte)
+{
+    const quint64 zeroWhereByte = word ^ (kEveryByte * byte);
+    return (zeroWhereByte - kEveryByte) & ~zeroWhereByte & kHighBits;
+}
+
+quint64 quotesOrBackslashes(quint64 word)
+{
+    return bytesEqualTo(word, '"') | bytesEqualTo(word, '\\');
+}
+
+// Quotes, backslashes, control characters and bytes outside ASCII: the bytes
+// that are not a character of their own.
+quint64 specialBytes(quint64 word)
+{
+    // With every high bit set first, no byte borrows from the next one.
+    const quint64 control = ~((word | kHighBits) - kEveryByte * 0x20) & kHighBits;
+    return (word & kHighBits) | control | quotesOrBackslashes(word);
+}
+
+// How many bytes of `word`, from its first, come before the first one `mask` marks.
+int bytesBefore(quint64 mask)
+{
+    return mask ? std::countr_zero(mask) / 8 : 8;
+}
 
 class Parser {
 public:
@@ -37,6 +77,76 @@ public:
         if (!m_error.isEmpty())
             return ZulResult<QJsonValue>::failure(m_error);
         return ZulResult<QJsonValue>::success(value);
+    }
+
+    bool readFlatObject(const std::function<bool(QByteArrayView, ZulJsonText::FlatValue &)> &member)
+    {
+        using Kind = ZulJsonText::FlatValue::Kind;
+        if (!consume('{'))
+            return false;
+        if (!consume('}')) {
+            do {
+                skipWhiteSpace();
+                if (m_pos == m_end || *m_pos != '"')
+                    return false;
+                const unsigned char *keyStart = ++m_pos;
+                while (m_pos < m_end && *m_pos >= 0x20 && *m_pos < 0x7F && *m_pos != '"' && *m_pos != '\\')
+                    ++m_pos;
+                if (m_pos == m_end || *m_pos != '"')
+                    return false;
+                const QByteArrayView key(keyStart, m_pos - keyStart);
+                ++m_pos;
+                if (!consume(':'))
+                    return false;
+                skipWhiteSpace();
+                if (m_pos == m_end)
+                    return false;
+                ZulJsonText::FlatValue value;
+                switch (*m_pos) {
+                case '"':
+                    value.kind = Kind::string;
+                    if (!parseString(value.text))
+                        return false;
+                    break;
+                case 't':
+                case 'f':
+                    value.kind = Kind::boolean;
+                    value.flag = *m_pos == 't';
+                    if (!consumeWord(value.flag ? "true" : "false"))
+                        return false;
+                    break;
+                case 'n':
+                    if (!consumeWord("null"))
+                        return false;
+                    break;
+                case '[':
+                    ++m_pos;
+                    value.kind = Kind::strings;
+                    if (consume(']'))
+                        break;
+                    do {
+                        skipWhiteSpace();
+                        if (m_pos == m_end || *m_pos != '"')
+                            return false;
+                        QString item;
+                        if (!parseString(item))
+                            return false;
+                        value.texts.append(std::move(item));
+                    } while (consume(','));
+                    if (!consume(']'))
+                        return false;
+                    break;
+                default:
+                    return false;
+                }
+                if (!member(key, value))
+                    return false;
+            } while (consume(','));
+            if (!consume('}'))
+                return false;
+        }
+        skipWhiteSpace();
+        return m_pos == m_end;
     }
 
 private:
@@ -308,6 +418,12 @@ private:
         // its end first so the buffer is sized once.
         const unsigned char *scan = m_pos;
         while (scan < m_end && *scan != '"') {
+            if (m_end - scan >= 8) {
+                const int plain = bytesBefore(quotesOrBackslashes(loadEight(scan)));
+                scan += plain;
+                if (plain == 8 || *scan == '"')
+                    continue;
+            }
             // A backslash as the last byte escapes nothing: the string has no end.
             if (*scan == '\\' && m_end - scan < 2) {
                 scan = m_end;
@@ -319,13 +435,27 @@ private:
             fail("unterminated string");
             return false;
         }
-        text.resize(scan - m_pos);
+        const unsigned char *const closingQuote = scan;
+        // Exactly that, without the room to grow a resize would leave: a
+        // note's text is kept as it is read.
+        text = QString(scan - m_pos, Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
         char16_t *const begin = out;
         while (true) {
             if (m_pos == m_end) {
                 fail("unterminated string");
                 return false;
+            }
+            // Eight units always fit: the text has room for every byte up to
+            // the closing quote, and is never ahead of them.
+            if (closingQuote - m_pos >= 8) {
+                const int plain = bytesBefore(specialBytes(loadEight(m_pos)));
+                for (int i = 0; i < 8; ++i)
+                    out[i] = m_pos[i];
+                out += plain;
+                m_pos += plain;
+                if (plain == 8)
+                    continue;
             }
             const unsigned char c = *m_pos;
             if (c == '"') {
@@ -548,6 +678,11 @@ QByteArray format(const QJsonValue &value)
     Writer(out).write(value, 0);
     out.append('\n');
     return out;
+}
+
+bool readFlatObject(QByteArrayView text, const std::function<bool(QByteArrayView key, FlatValue &value)> &member)
+{
+    return Parser(text).readFlatObject(member);
 }
 
 void appendString(QByteArray &out, const QString &text)

@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // The text form of the notes, settings and rates files.
 //
@@ -19,6 +23,26 @@ namespace ZulJsonText {
 // integer that fits 64 bits is kept exactly; a number beyond the range of a
 // double is refused. A repeated key keeps its last value.
 ZulResult<QJsonValue> parse(QByteArrayView text);
+
+// A member's value as readFlatObject() hands it over.
+struct FlatValue {
+    enum class Kind { string, boolean, null, strings };
+    Kind kind = Kind::null;
+    QString text;       // a string
+    bool flag = false;  // a boolean
+    QStringList texts;  // an array of strings
+};
+
+// The members of one object read straight from its text, with nothing built
+// on the way, for a reader that only wants strings, booleans, nulls and
+// arrays of strings: `member(key, value)` gets each in the order they
+// stand, the key as its bytes in the text, and may take the value's texts.
+// Strings are read exactly as parse() reads them. False as soon as `text`
+// is anything but white space around such an object in strict JSON, a key
+// holds an escape or a byte outside printable ASCII, or `member` returns
+// false: the caller then reads the text with parse(), which takes any JSON
+// and says what is wrong. Members handed over before that are to be dropped.
+bool readFlatObject(QByteArrayView text, const std::function<bool(QByteArrayView key, FlatValue &value)> &member);
 
 // Pretty-printed: one member per line, four-space indentation, keys in
 // ascending order, empty containers as [] and {}, UTF-8, a final newline.

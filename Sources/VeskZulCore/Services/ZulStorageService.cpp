@@ -18,11 +18,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <atomic>
 #include <optional>
@@ -131,6 +133,16 @@ ZulResult<CurrencyRateTable> decodeRates(const QByteArray &bytes)
 // From this size on, a notes file is read on several threads at once.
 constexpr qsizetype kParallelDecodeFrom = 4 << 20;
 
+bool hasQuoteOrBackslash(const char *at)
+{
+    constexpr quint64 everyByte = 0x0101010101010101ULL;
+    constexpr quint64 highBits = 0x8080808080808080ULL;
+    quint64 word;
+    std::memcpy(&word, at, sizeof word);
+    const auto hasZeroByte = [](quint64 v) { return ((v - everyByte) & ~v & highBits) != 0; };
+    return hasZeroByte(word ^ (everyByte * '"')) || hasZeroByte(word ^ (everyByte * '\\'));
+}
+
 // Where the elements of a top-level JSON array lie in the text, or nothing
 // when it does not read as one at a glance. Strings are skipped with their
 // escapes, so a bracket or comma inside one is no structure.
@@ -149,6 +161,11 @@ std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView text)
         const char c = text[i];
         if (c == '"') {
             for (++i; i < text.size() && text[i] != '"'; ++i) {
+                // Eight bytes at a time where none of them is a quote or a backslash.
+                while (text.size() - i >= 8 && !hasQuoteOrBackslash(text.data() + i))
+                    i += 8;
+                if (i >= text.size() || text[i] == '"')
+                    break;
                 if (text[i] == '\\')
                     ++i;
             }
@@ -183,23 +200,26 @@ std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView text)
     return elements;
 }
 
-// The notes of a large file, each element parsed on its own, on as many
-// threads as there are cores. A note that parses but does not decode is
-// left out and counted. Nothing when an element is no JSON at all: the
-// split may have misread the text, so the file is then read in one piece,
-// and whatever is wrong is reported as always.
-std::optional<ZulDecodedNotes> decodeNotesInParallel(QByteArrayView bytes)
+// The notes of a file, each element read on its own, on `workers` threads.
+// A note as this program writes it is read straight from its text; any
+// other element is parsed, and one that parses but does not decode is left
+// out and counted. Nothing when an element is no JSON at all: the split may
+// have misread the text, so the file is then read in one piece, and
+// whatever is wrong is reported as always.
+std::optional<ZulDecodedNotes> decodeNotesOneByOne(QByteArrayView bytes, qsizetype workers)
 {
     const std::optional<QList<QByteArrayView>> elements = arrayElements(withoutByteOrderMark(bytes));
     if (!elements)
         return std::nullopt;
     QList<ZulNote> notes(elements->size());
     std::vector<QString> problems(size_t(elements->size()));
-    const qsizetype workers =
-        std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 8);
     std::atomic<bool> failed{false};
     const auto decodeRange = [&](qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to && !failed.load(std::memory_order_relaxed); ++k) {
+            if (std::optional<ZulNote> note = ZulNote::fromJsonText(elements->at(k))) {
+                notes[k] = std::move(*note);
+                continue;
+            }
             const ZulResult<QJsonValue> json = ZulJsonText::parse(elements->at(k));
             if (!json) {
                 failed = true;
@@ -362,8 +382,9 @@ struct FileRecord {
     std::mutex mutex;
     std::optional<KnownVersion> known;
     // For the notes file: the notes of the known version as read or
-    // written, in a list of their own (one shared with a caller's would make
-    // its next change copy every note).
+    // written. A save's are kept in a list of their own (one shared with the
+    // caller's would make its next change copy every note); a load's share
+    // the list it returns, which its caller takes its working copy from.
     std::optional<QList<ZulNote>> knownNotes;
 };
 
@@ -436,6 +457,11 @@ ZulLoadReport<std::optional<T>> loadFile(const QString &path, Decode decode, Ame
 struct NotesFilePieces {
     std::mutex mutex;
     ZulNotesFileAssembler assembler;
+    // The notes of the latest load whose pieces are still to be made. A
+    // later load of the file takes their place: only the latest notes will
+    // be saved, and notes waiting for an event loop that has not run yet
+    // must not pile up, one whole collection per load.
+    std::optional<QList<ZulNote>> waiting;
 };
 
 std::shared_ptr<NotesFilePieces> piecesFor(const QString &path)
@@ -465,7 +491,14 @@ void preparePiecesInBackground(const QString &path, const QList<ZulNote> &notes)
 {
     constexpr qsizetype chunk = 512;
     const std::shared_ptr<NotesFilePieces> pieces = piecesFor(path);
-    const auto prepare = [pieces, notes](qsizetype from, qsizetype to) {
+    // What waited before goes once the lock is let go: it may be the last
+    // holder of a whole collection.
+    std::optional<QList<ZulNote>> superseded;
+    {
+        const std::lock_guard lock(pieces->mutex);
+        superseded = std::exchange(pieces->waiting, notes);
+    }
+    const auto prepare = [pieces](const QList<ZulNote> &notes, qsizetype from, qsizetype to) {
         QList<const ZulNote *> wanted;
         {
             const std::lock_guard lock(pieces->mutex);
@@ -486,13 +519,22 @@ void preparePiecesInBackground(const QString &path, const QList<ZulNote> &notes)
     static QThreadPool pool;
     static const bool sized = (pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2)), true);
     Q_UNUSED(sized);
-    const auto startAll = [prepare, count = notes.size()] {
-        for (qsizetype from = 0; from < count; from += chunk) {
-            const qsizetype to = std::min(count, from + chunk);
-            pool.start([prepare, from, to] {
+    const auto startAll = [pieces, prepare] {
+        std::optional<QList<ZulNote>> taken;
+        {
+            const std::lock_guard lock(pieces->mutex);
+            taken.swap(pieces->waiting);
+        }
+        // A later load's start took them already.
+        if (!taken)
+            return;
+        const QList<ZulNote> notes = std::move(*taken);
+        for (qsizetype from = 0; from < notes.size(); from += chunk) {
+            const qsizetype to = std::min(notes.size(), from + chunk);
+            pool.start([prepare, notes, from, to] {
                 // Only on a core nothing else wants: start-up must not wait for it.
                 QThread::currentThread()->setPriority(QThread::IdlePriority);
-                prepare(from, to);
+                prepare(notes, from, to);
             });
         }
     };
@@ -673,10 +715,11 @@ ZulResult<QList<ZulNote>> ZulStorageService::decodeNotes(const QByteArray &bytes
 ZulResult<ZulDecodedNotes> ZulStorageService::decodeReadableNotes(const QByteArray &bytes)
 {
     using Result = ZulResult<ZulDecodedNotes>;
-    if (bytes.size() >= kParallelDecodeFrom) {
-        if (std::optional<ZulDecodedNotes> decoded = decodeNotesInParallel(bytes))
-            return Result::success(std::move(*decoded));
-    }
+    const qsizetype workers = bytes.size() < kParallelDecodeFrom
+        ? 1
+        : std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 8);
+    if (std::optional<ZulDecodedNotes> decoded = decodeNotesOneByOne(bytes, workers))
+        return Result::success(std::move(*decoded));
     const ZulResult<QJsonValue> json = parseJson(bytes);
     if (!json)
         return Result::failure(json.error());
@@ -734,7 +777,7 @@ ZulNotesLoadReport ZulStorageService::loadNotesReporting() const
             // Starter notes stand in for an unreadable file: nothing of it is
             // in memory for another program's version to be compared with.
             if (decoded)
-                record.knownNotes.emplace(decoded->notes.cbegin(), decoded->notes.cend());
+                record.knownNotes = decoded->notes;
             else
                 record.knownNotes.emplace();
         });
@@ -865,16 +908,15 @@ ZulStorageService::TidyResult ZulStorageService::tidyEphemeralNotes(const QList<
                                                                     const QDateTime &now)
 {
     TidyResult result;
-    if (maxAgeHours < 1) {
-        result.kept = notes;
-        return result;
-    }
+    // Kept in a list of their own even when tidying is off: a loaded list is
+    // shared with what the storage remembers of the file, and the caller
+    // changes its notes in place.
+    const bool tidying = maxAgeHours >= 1;
     const double limitSeconds = double(maxAgeHours) * 3600.0;
     result.kept.reserve(notes.size());
     for (const ZulNote &note : notes) {
-        const double ageSeconds = double(note.updatedAt.msecsTo(now)) / 1000.0;
-        const bool expired = note.isEphemeral && !note.isPinned && !note.isFloatingSticky
-            && ageSeconds >= limitSeconds;
+        const bool expired = tidying && note.isEphemeral && !note.isPinned && !note.isFloatingSticky
+            && double(note.updatedAt.msecsTo(now)) / 1000.0 >= limitSeconds;
         if (expired)
             ++result.removedCount;
         else

@@ -152,6 +152,7 @@ public:
     static QList<ZulNote> makeStarterNotes(const QDateTime &now);
     // Removes ephemeral notes that are neither pinned nor floating and were last
     // changed at least maxAgeHours before now; below 1 hour tidying is off.
+    // The kept notes are always a list of their own.
     static TidyResult tidyEphemeralNotes(const QList<ZulNote> &notes, qint64 maxAgeHours,
                                          const QDateTime &now);
 
