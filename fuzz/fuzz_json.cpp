@@ -1,8 +1,10 @@
 // The notes, settings and rates files' JSON reader and writer: what is read
 // is written back as JSON that reads as the same value, and that Qt's own
-// reader accepts too.
+// reader accepts too. A note read straight from its text is the note the
+// parsed value gives.
 
 #include "FuzzSupport.h"
+#include "Models/ZulNote.h"
 #include "Services/ZulJsonText.h"
 
 #include <QJsonArray>
@@ -42,7 +44,14 @@ bool same(const QJsonValue &a, const QJsonValue &b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const ZulResult<QJsonValue> parsed = ZulJsonText::parse(FuzzSupport::bytesOf(data, size));
+    const QByteArray text = FuzzSupport::bytesOf(data, size);
+    const ZulResult<QJsonValue> parsed = ZulJsonText::parse(text);
+    // The quick reading may leave a note to the full one, never read it otherwise.
+    if (const std::optional<ZulNote> quick = ZulNote::fromJsonText(text)) {
+        FUZZ_CHECK(parsed);
+        const ZulResult<ZulNote> full = ZulNote::fromJson(parsed.value());
+        FUZZ_CHECK(full && full.value() == *quick);
+    }
     if (!parsed)
         return 0;
     const QByteArray written = ZulJsonText::format(parsed.value());
