@@ -47,17 +47,24 @@ void TestSharedFile::replaceIsFlushedBeforeAndAfterTheRename_data()
 {
     QTest::addColumn<QString>("link");  // what data/file.json is a link to, if anything
     QTest::addColumn<bool>("existing");
-    QTest::newRow("over an older file") << "" << true;
-    QTest::newRow("where there was none") << "" << false;
-    QTest::newRow("through a relative link") << "../synced/file.json" << true;
-    QTest::newRow("through a link to a link") << "hop" << true;
-    QTest::newRow("through a link to a file not there yet") << "../synced/file.json" << false;
+    QTest::addColumn<qsizetype>("size"); // of the new file, written in several writes from a megabyte on
+    QTest::newRow("over an older file") << "" << true << qsizetype(9);
+    QTest::newRow("where there was none") << "" << false << qsizetype(9);
+    QTest::newRow("through a relative link") << "../synced/file.json" << true << qsizetype(9);
+    QTest::newRow("through a link to a link") << "hop" << true << qsizetype(9);
+    QTest::newRow("through a link to a file not there yet") << "../synced/file.json" << false << qsizetype(9);
+    QTest::newRow("empty") << "" << true << qsizetype(0);
+    QTest::newRow("megabytes and a few bytes") << "" << true << qsizetype((3 << 20) + 7);
 }
 
 void TestSharedFile::replaceIsFlushedBeforeAndAfterTheRename()
 {
     QFETCH(QString, link);
     QFETCH(bool, existing);
+    QFETCH(qsizetype, size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char('a' + (i * 7 + i / 4096) % 26);
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath("data")) && QDir().mkpath(dir.filePath("synced")));
     const QString path = dir.filePath("data/file.json");
@@ -70,12 +77,12 @@ void TestSharedFile::replaceIsFlushedBeforeAndAfterTheRename()
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
     }
     QStringList log;
-    const SharedFile::Replaced replaced = SharedFile::replaceWhole(path, "new bytes", recording(log));
+    const SharedFile::Replaced replaced = SharedFile::replaceWhole(path, bytes, recording(log));
     QVERIFY2(replaced.failure.isEmpty(), qPrintable(replaced.failure));
     // The data reaches the disk before the name points at it, and the name
     // itself after; through a link, in the folder the link leads to.
     QCOMPARE(log, QStringList({"write", "sync file", "rename", link.isEmpty() ? "sync folder data" : "sync folder synced"}));
-    QCOMPARE(readBytes(target), QByteArray("new bytes"));
+    QVERIFY(readBytes(target) == bytes);
     QCOMPARE(QFileInfo(path).isSymLink(), !link.isEmpty());
     QCOMPARE(QDir(dir.filePath("synced")).entryList(QDir::Files | QDir::Hidden),
              link.isEmpty() ? QStringList() : QStringList({"file.json"}));
