@@ -457,6 +457,39 @@ void BM_EditorOpenHugeNote(benchmark::State &state)
 }
 BENCHMARK(BM_EditorOpenHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Leaving a 5 MiB note for a small one in the same editor: from the switch
+// to the end of the first paint of the small note.
+void BM_EditorLeaveHugeNote(benchmark::State &state)
+{
+    application();
+    QTemporaryDir folder;
+    ZulStudioViewModel model(ZulStorageService(folder.path()));
+    const ZulNote huge = model.createNote(QStringLiteral("Log"), BenchProfile::longNote(5 << 20), ZulNoteTint::indigo,
+                                          false, false);
+    const ZulNote small = model.createNote(QStringLiteral("Sums"), QStringLiteral("12 + 30\nsum"), ZulNoteTint::amber,
+                                           false, false);
+    untilEvaluated(model, huge.id, 20000);
+    ComputationalEditorView view(&model, huge.id, false, true);
+    view.resize(1180, 740);
+    view.show();
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.setNoteID(huge.id);
+        // Loaded whole, as a note open for a while is.
+        while (view.textView()->isLoading())
+            QCoreApplication::processEvents();
+        settle();
+        PaintCounter textPaints(view.textView()->viewport());
+        state.ResumeTiming();
+        timer.start();
+        view.setNoteID(small.id);
+        untilPainted(textPaints);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_EditorLeaveHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Typing at about seven keys a second into a line in the middle of a note
 // of `range(0)` characters: the main thread's time per key (from the key to
 // the end of the text's repaint) is the iteration time; result_ms is the

@@ -145,6 +145,8 @@ private slots:
     void publishesOneTopPerLogicalLine_data();
     void publishesOneTopPerLogicalLine();
     void wrappedLinePushesNextLineDown();
+    void anotherNoteKeepsTheInsets_data();
+    void anotherNoteKeepsTheInsets();
     void rowsStayLevelWithTheCaret_data();
     void rowsStayLevelWithTheCaret();
     void replacingFromOutside_data();
@@ -321,6 +323,31 @@ void TestSynchronizedComputationalTextView::wrappedLinePushesNextLineDown()
     QCOMPARE(tops.size(), 2);
     QCOMPARE(tops[1] - tops[0], 3 * f.metrics.lineHeight());
     QCOMPARE(f.metrics.logicalLineCount(), 2);
+}
+
+void TestSynchronizedComputationalTextView::anotherNoteKeepsTheInsets_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("the first note") << QString();
+    QTest::newRow("after a short note") << QStringLiteral("x = 1\ny");
+    QTest::newRow("after a note shown in rows") << QStringLiteral("1 + 1\n").repeated(30000);
+}
+
+void TestSynchronizedComputationalTextView::anotherNoteKeepsTheInsets()
+{
+    QFETCH(QString, before);
+    Fixture f;
+    if (!before.isEmpty()) {
+        f.view.loadNoteText(before);
+        Fixture::settle();
+    }
+    f.view.loadNoteText(QStringLiteral("a"));
+    Fixture::settle();
+    // The first character stands where the insets put it, not at the edge.
+    const QRect caret = f.view.cursorRectAt(0);
+    QVERIFY2(qAbs(caret.left() - SynchronizedComputationalTextView::horizontalInset) <= 1
+                 && caret.top() >= SynchronizedComputationalTextView::verticalInset - 1,
+             qPrintable(QStringLiteral("%1,%2").arg(caret.left()).arg(caret.top())));
 }
 
 void TestSynchronizedComputationalTextView::rowsStayLevelWithTheCaret_data()

@@ -32,6 +32,8 @@ constexpr char16_t paragraphSeparator = 0x2029;
 constexpr qreal caretWidth = 2;
 // A very long note goes into the view this many lines at a time.
 constexpr qsizetype kLoadChunkLines = 20000;
+// From this many paragraphs a document is cleared whole for another text.
+constexpr int kClearWholeFrom = 1000;
 
 // A text document takes these two for the start and end of a frame and
 // would split the text there; shown as the replacement character instead.
@@ -510,10 +512,21 @@ void SynchronizedComputationalTextView::rebuildDocument()
     m_loading = false;
     doc->setDefaultFont(veskSystemFont(m_fontSize, QFont::Normal, VeskFontDesign::monospaced));
     QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    cursor.endEditBlock();
+    if (doc->blockCount() > kClearWholeFrom) {
+        // Removing the text through a cursor takes its blocks out one by
+        // one, half a second for a note of 500,000 lines. Clearing makes a
+        // new root frame, which takes the text's insets from the old one.
+        const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+        doc->clear();
+        doc->rootFrame()->setFrameFormat(frame);
+    } else {
+        // As quick for a short text, and a screen reader hears of one
+        // removal only.
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.endEditBlock();
+    }
     // The layout is chosen for the empty document, so that filling it lays
     // out nothing it will not show.
     setRowsMode(wantsRows());
