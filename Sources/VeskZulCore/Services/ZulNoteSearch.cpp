@@ -86,7 +86,9 @@ public:
 private:
     static constexpr char16_t kUnknown = 0xFFFF;
 
-    char16_t classify(char16_t c)
+    // Once per character the process meets; kept out of the searches'
+    // loops, which the compiler would otherwise fill with it three times.
+    Q_DECL_COLD_FUNCTION char16_t classify(char16_t c)
     {
         char16_t &known = m_classes[c];
         known = 0;
