@@ -482,7 +482,9 @@ std::optional<ConversionEvaluation> evaluateDateExpression(const QString &text, 
             evaluateFoldedDate(ZulIdentifierNormalizer::normalize(typed), referenceDate, calendar))
         return result;
     // "YARIN", "BUGÜN + 1 YIL": a Turkish capital I is the capital of ı.
-    if (!typed.contains(u'I'))
+    // Looked for in a loop of its own: most lines get here, and the library's
+    // search costs more in its call than in its scan of a short line.
+    if (std::find(typed.cbegin(), typed.cend(), u'I') == typed.cend())
         return std::nullopt;
     return evaluateFoldedDate(ZulIdentifierNormalizer::normalizeTurkish(typed), referenceDate, calendar);
 }
