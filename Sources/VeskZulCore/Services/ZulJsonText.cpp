@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -51,6 +52,25 @@ quint64 specialBytes(quint64 word)
 int bytesBefore(quint64 mask)
 {
     return mask ? std::countr_zero(mask) / 8 : 8;
+}
+
+// The closing quote of the string whose text begins at `from`, or `end`
+// when it has none. A backslash as the last byte escapes nothing.
+const unsigned char *stringEndFrom(const unsigned char *from, const unsigned char *end)
+{
+    const unsigned char *scan = from;
+    while (scan < end && *scan != '"') {
+        if (end - scan >= 8) {
+            const int plain = bytesBefore(quotesOrBackslashes(loadEight(scan)));
+            scan += plain;
+            if (plain == 8 || *scan == '"')
+                continue;
+        }
+        if (*scan == '\\' && end - scan < 2)
+            return end;
+        scan += (*scan == '\\') ? 2 : 1;
+    }
+    return scan;
 }
 
 class Parser {
@@ -416,22 +436,8 @@ private:
         ++m_pos;  // opening quote
         // A string never holds more UTF-16 units than its encoded bytes; find
         // its end first so the buffer is sized once.
-        const unsigned char *scan = m_pos;
-        while (scan < m_end && *scan != '"') {
-            if (m_end - scan >= 8) {
-                const int plain = bytesBefore(quotesOrBackslashes(loadEight(scan)));
-                scan += plain;
-                if (plain == 8 || *scan == '"')
-                    continue;
-            }
-            // A backslash as the last byte escapes nothing: the string has no end.
-            if (*scan == '\\' && m_end - scan < 2) {
-                scan = m_end;
-                break;
-            }
-            scan += (*scan == '\\') ? 2 : 1;
-        }
-        if (scan >= m_end) {
+        const unsigned char *const scan = stringEndFrom(m_pos, m_end);
+        if (scan == m_end) {
             fail("unterminated string");
             return false;
         }
@@ -683,6 +689,12 @@ QByteArray format(const QJsonValue &value)
 bool readFlatObject(QByteArrayView text, const std::function<bool(QByteArrayView key, FlatValue &value)> &member)
 {
     return Parser(text).readFlatObject(member);
+}
+
+qsizetype stringEnd(QByteArrayView text, qsizetype from)
+{
+    const auto *const begin = reinterpret_cast<const unsigned char *>(text.data());
+    return stringEndFrom(begin + std::min(from, text.size()), begin + text.size()) - begin;
 }
 
 void appendString(QByteArray &out, const QString &text)

@@ -44,6 +44,11 @@ struct FlatValue {
 // and says what is wrong. Members handed over before that are to be dropped.
 bool readFlatObject(QByteArrayView text, const std::function<bool(QByteArrayView key, FlatValue &value)> &member);
 
+// Where the string whose text begins at `from` (just after its opening
+// quote) ends: the index of its closing quote, escapes skipped, or
+// text.size() when it has none.
+qsizetype stringEnd(QByteArrayView text, qsizetype from);
+
 // Pretty-printed: one member per line, four-space indentation, keys in
 // ascending order, empty containers as [] and {}, UTF-8, a final newline.
 // An unpaired surrogate is kept as a \uXXXX escape; a number that is not

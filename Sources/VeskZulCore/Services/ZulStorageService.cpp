@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -133,16 +132,6 @@ ZulResult<CurrencyRateTable> decodeRates(const QByteArray &bytes)
 // From this size on, a notes file is read on several threads at once.
 constexpr qsizetype kParallelDecodeFrom = 4 << 20;
 
-bool hasQuoteOrBackslash(const char *at)
-{
-    constexpr quint64 everyByte = 0x0101010101010101ULL;
-    constexpr quint64 highBits = 0x8080808080808080ULL;
-    quint64 word;
-    std::memcpy(&word, at, sizeof word);
-    const auto hasZeroByte = [](quint64 v) { return ((v - everyByte) & ~v & highBits) != 0; };
-    return hasZeroByte(word ^ (everyByte * '"')) || hasZeroByte(word ^ (everyByte * '\\'));
-}
-
 // Where the elements of a top-level JSON array lie in the text, or nothing
 // when it does not read as one at a glance. Strings are skipped with their
 // escapes, so a bracket or comma inside one is no structure.
@@ -160,15 +149,7 @@ std::optional<QList<QByteArrayView>> arrayElements(QByteArrayView text)
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i) {
-                // Eight bytes at a time where none of them is a quote or a backslash.
-                while (text.size() - i >= 8 && !hasQuoteOrBackslash(text.data() + i))
-                    i += 8;
-                if (i >= text.size() || text[i] == '"')
-                    break;
-                if (text[i] == '\\')
-                    ++i;
-            }
+            i = ZulJsonText::stringEnd(text, i + 1);
             if (i >= text.size())
                 return std::nullopt;
         } else if (c == '{' || c == '[') {
