@@ -43,7 +43,7 @@ def wait_for(condition, what, timeout=WAIT):
         if found:
             return found
         if time.monotonic() > end:
-            raise AssertionError('waited in vain for ' + what)
+            raise AssertionError('waited in vain for ' + (what() if callable(what) else what))
         time.sleep(0.02)
 
 
@@ -148,11 +148,12 @@ class Heard:
         return [n for kind, r, n, on in self.events if kind.startswith('window:activate')]
 
     def wait_news(self, text, what=None):
-        return wait_for(lambda: text in self.news(), what or 'the news ' + repr(text) + ' in ' + repr(self.news()))
+        return wait_for(lambda: text in self.news(), what or (lambda: 'the news %r in %r' % (text, self.news())))
 
     def wait_move(self, wanted_role, wanted_name):
         return wait_for(lambda: self.moves() and self.moves()[-1] == (wanted_role, wanted_name),
-                        'the keyboard on %s %r after %r' % (pyatspi.Role(wanted_role), wanted_name, self.moves()))
+                        lambda: 'the keyboard on %s %r after %r' % (pyatspi.Role(wanted_role), wanted_name,
+                                                                    self.moves()[-4:]))
 
 
 HEARD = None
@@ -322,7 +323,7 @@ class LineResult(AppTest):
         spoken = 'Line 5: 1,200, variable, rent2'
         HEARD.wait_news(spoken)
         key('ctrl+Return')
-        wait_for(lambda: HEARD.news().count(spoken) == 2, 'the result again on its key: %r' % HEARD.news())
+        wait_for(lambda: HEARD.news().count(spoken) == 2, lambda: 'the result again on its key: %r' % HEARD.news())
         # Once after the pause: the key's is the second.
         self.assertEqual(HEARD.news().count(spoken), 2, HEARD.news())
         key('ctrl+Home', 'Down')
@@ -351,6 +352,103 @@ class WhereAmI(AppTest):
         second = find(self.app.studio, pyatspi.ROLE_LIST_ITEM, 'Second, total 6')
         press(second)
         wait_for(lambda: name(self.app.studio) == 'Second — VeskZul', 'the window named for the second note')
+
+
+LOG_LINES = (('info', 'storage', 'Saved 2 notes'), ('warn', 'rates', 'Live rates unavailable'),
+             ('error', 'export', 'Could not write the file'))
+
+
+class VersionAndLogs(AppTest):
+    """The panel is headings, a version, releases and log lines a reader takes one at a time."""
+    log_lines = LOG_LINES
+
+    def open_panel(self):
+        press(find(self.app.studio, pyatspi.ROLE_PUSH_BUTTON, self.words['badge']))
+        self.panel = wait_for(lambda: next((w for w in self.app.windows() if role(w) == pyatspi.ROLE_DIALOG), None),
+                              'the panel')
+        return self.panel
+
+    words = {'badge': 'Version & Runtime Logs', 'headings': ['VeskZul · Version & Logs', 'Version & Release Info',
+                                                             'Release History (CHANGELOG)', 'Rotating Runtime Logs'],
+             'version': 'Version 1.0.0, build 1', 'release': 'v1.0.0, Build 1 · major/Added, 2026-12-08. First release',
+             'lines': ['error, export: Could not write the file', 'warning, rates: Live rates unavailable',
+                       'info, storage: Saved 2 notes'],
+             'copied': 'Log copied', 'copy': 'Copy', 'clear': 'Clear', 'group': 'Log level'}
+
+    def test_read_one_at_a_time(self):
+        panel = self.open_panel()
+        objects = [(role(a), name(a)) for a in descendants(panel) if showing(a)]
+        headings = [n for r, n in objects if r == pyatspi.ROLE_HEADING]
+        self.assertEqual(headings, self.words['headings'])
+        self.assertIn(self.words['version'], [n for r, n in objects])
+        items = [n for r, n in objects if r == pyatspi.ROLE_LIST_ITEM]
+        self.assertTrue(items and items[0].startswith(self.words['release']), items)
+        # Newest first, each line an item of its own whose words are the line's.
+        lines = [n for n in items[1:] if n[8:10] == ', ']
+        self.assertEqual([line[10:] for line in lines[-3:]], self.words['lines'])
+        # When the panel opens a reader speaks every label of it that has words: the lines are none.
+        labels = [n for r, n in objects if r in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC) and len(n.split()) >= 3]
+        self.assertFalse([n for n in labels if any(line in n for line in ('Saved 2', 'rates unavailable'))], labels)
+        # The last three lines one by one: the list is one stop, the arrows go along it.
+        log_list = find(panel, pyatspi.ROLE_LIST, None)
+        lists = [a for a in descendants(panel) if role(a) == pyatspi.ROLE_LIST]
+        self.assertEqual(len(lists), 2)
+        clear = find(panel, pyatspi.ROLE_PUSH_BUTTON, self.words['clear'])
+        clear.queryComponent().grabFocus()
+        HEARD.wait_move(pyatspi.ROLE_PUSH_BUTTON, self.words['clear'])
+        key('Tab')
+        HEARD.wait_move(pyatspi.ROLE_LIST_ITEM, lines[0])
+        key('End')
+        HEARD.wait_move(pyatspi.ROLE_LIST_ITEM, lines[-1])
+        for line in reversed(lines[-3:-1]):
+            key('Up')
+            HEARD.wait_move(pyatspi.ROLE_LIST_ITEM, line)
+        del log_list
+
+    def test_copy_is_told_and_clear_leaves_no_silent_stop(self):
+        panel = self.open_panel()
+        HEARD.clear()
+        press(find(panel, pyatspi.ROLE_PUSH_BUTTON, self.words['copy']))
+        HEARD.wait_news(self.words['copied'])
+        clear = find(panel, pyatspi.ROLE_PUSH_BUTTON, self.words['clear'])
+        clear.queryComponent().grabFocus()
+        HEARD.wait_move(pyatspi.ROLE_PUSH_BUTTON, self.words['clear'])
+        key('space')
+        wait_for(lambda: not [a for a in descendants(panel) if role(a) == pyatspi.ROLE_LIST_ITEM and showing(a)
+                              and a.name.startswith(tuple('0123456789')) and 'Saved 2' in a.name],
+                 'the log to be cleared')
+        stops = []
+        for _ in range(12):
+            count = len(HEARD.moves())
+            key('Tab')
+            wait_for(lambda: len(HEARD.moves()) > count, 'Tab to move the keyboard')
+            stops.append(HEARD.moves()[-1])
+            if stops[-1] == (pyatspi.ROLE_PUSH_BUTTON, self.words['clear']):
+                break
+        self.assertEqual([stop for stop in stops if not stop[1].strip()], [], stops)
+
+    def test_level_filter_is_a_group_of_radio_buttons(self):
+        panel = self.open_panel()
+        group = find(panel, pyatspi.ROLE_PANEL, self.words['group'])
+        self.assertIsNotNone(group)
+        choices = [child for child in group if role(child) == pyatspi.ROLE_RADIO_BUTTON]
+        self.assertEqual(len(choices), 4)
+        choices[0].queryComponent().grabFocus()
+        HEARD.wait_move(pyatspi.ROLE_RADIO_BUTTON, name(choices[0]))
+        key('Right')
+        HEARD.wait_move(pyatspi.ROLE_RADIO_BUTTON, name(choices[1]))
+        wait_for(lambda: states(choices[1]).contains(pyatspi.STATE_CHECKED), 'the arrow to choose INFO+')
+
+
+class VersionAndLogsInTurkish(VersionAndLogs):
+    language = 'tr'
+    words = {'badge': 'Sürüm & Uygulama Logları', 'headings': ['VeskZul · Sürüm & Loglar', 'Sürüm Bilgileri',
+                                                                'Sürüm Geçmişi (Değişiklik Logu)',
+                                                                'Uygulama Çalışma Logları'],
+             'version': 'Sürüm 1.0.0, derleme 1', 'release': 'v1.0.0, Derleme 1 · büyük/Eklenen, 2026-12-08.',
+             'lines': ['hata, export: Could not write the file', 'uyarı, rates: Live rates unavailable',
+                       'bilgi, storage: Saved 2 notes'],
+             'copied': 'Log kopyalandı', 'copy': 'Kopyala', 'clear': 'Temizle', 'group': 'Log düzeyi'}
 
 
 def run(argv):

@@ -16,6 +16,7 @@ namespace {
 const char *const kRoleProperty = "veskAccessibleRole";
 const char *const kOnProperty = "veskAccessibleOn";
 const char *const kExpandedProperty = "veskAccessibleExpanded";
+const char *const kReadAsOneProperty = "veskAccessibleReadAsOne";
 
 bool isQtClass(const QMetaObject *meta)
 {
@@ -135,7 +136,7 @@ QAccessibleInterface *ownInterfaceFactory(const QString &className, QObject *obj
     if (auto *picker = qobject_cast<VeskComboBox *>(widget))
         return new VeskAccessiblePicker(picker);
     if (dynamic_cast<VeskAccessibleParts *>(widget) || isOwnPaintedWidget(object->metaObject()) ||
-        widget->property(kRoleProperty).isValid())
+        widget->property(kRoleProperty).isValid() || widget->property(kReadAsOneProperty).isValid())
         return new VeskAccessibleControl(widget);
     return nullptr;
 }
@@ -162,6 +163,14 @@ void VeskAccessibleControl::setRole(QWidget *widget, QAccessible::Role role)
     widget->setProperty(kRoleProperty, int(role));
     // A widget's interface is made as the widget is, while a reader listens,
     // before its role could be chosen: that one of Qt's gives way to ours.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<VeskAccessibleControl *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void VeskAccessibleControl::setReadAsOne(QWidget *widget)
+{
+    widget->setProperty(kReadAsOneProperty, true);
     QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
     if (made && !dynamic_cast<VeskAccessibleControl *>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
@@ -310,6 +319,8 @@ int VeskAccessibleControl::childCount() const
 {
     if (const VeskAccessibleParts *painted = parts())
         return painted->accessiblePartCount();
+    if (widget()->property(kReadAsOneProperty).isValid())
+        return 0;
     return QAccessibleWidget::childCount();
 }
 
@@ -317,7 +328,7 @@ QAccessibleInterface *VeskAccessibleControl::child(int index) const
 {
     VeskAccessibleParts *painted = parts();
     if (!painted)
-        return QAccessibleWidget::child(index);
+        return widget()->property(kReadAsOneProperty).isValid() ? nullptr : QAccessibleWidget::child(index);
     if (index < 0 || index >= painted->accessiblePartCount())
         return nullptr;
     // One object per place, kept for as long as the place exists, so a
@@ -344,7 +355,7 @@ QAccessibleInterface *VeskAccessibleControl::childAt(int x, int y) const
 {
     const VeskAccessibleParts *painted = parts();
     if (!painted)
-        return QAccessibleWidget::childAt(x, y);
+        return widget()->property(kReadAsOneProperty).isValid() ? nullptr : QAccessibleWidget::childAt(x, y);
     const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
     for (int i = 0; i < painted->accessiblePartCount(); ++i) {
         const VeskAccessiblePart part = painted->accessiblePart(i);
