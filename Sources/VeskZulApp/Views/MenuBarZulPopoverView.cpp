@@ -181,7 +181,8 @@ public:
         VeskAccessiblePart part;
         part.role = QAccessible::ListItem;
         part.name = spokenText(m_lines.at(index), m_language);
-        part.description = veskText(QStringLiteral("Enter copies it"), QStringLiteral("Enter ile kopyalanır"), m_language);
+        part.description = veskText(QStringLiteral("Enter copies "), QStringLiteral("Enter ile kopyalanır: "),
+                                    m_language) + m_lines.at(index).formattedResult;
         if (index < m_rows.size() && m_rows.at(index))
             part.rect = m_rows.at(index)->geometry();
         part.hasKeyboard = hasFocus() && index == m_keyboard;

@@ -451,6 +451,88 @@ class VersionAndLogsInTurkish(VersionAndLogs):
              'copied': 'Log kopyalandı', 'copy': 'Kopyala', 'clear': 'Temizle', 'group': 'Log düzeyi'}
 
 
+class MenusAndGroups(AppTest):
+    """Menus leave the window unannounced, groups choose on the arrows, results and chips say what they are."""
+
+    def note_list(self):
+        return find(self.app.studio, pyatspi.ROLE_LIST, 'Notes')
+
+    def test_a_menu_closing_tells_nothing_again(self):
+        first = name(next(a for a in self.note_list() if name(a).startswith('Budget')))
+        find(self.app.studio, pyatspi.ROLE_PUSH_BUTTON, 'Quick Scratch').queryComponent().grabFocus()
+        HEARD.wait_move(pyatspi.ROLE_PUSH_BUTTON, 'Quick Scratch')
+        key('shift+Tab')
+        HEARD.wait_move(pyatspi.ROLE_LIST_ITEM, first)
+        key('Menu')
+        wait_for(lambda: role(HEARD.focused) == pyatspi.ROLE_MENU_ITEM, 'the menu to take the keyboard')
+        opened = name(HEARD.focused)
+        # Past all the opening raised: the next item.
+        key('Down')
+        wait_for(lambda: role(HEARD.focused) == pyatspi.ROLE_MENU_ITEM and name(HEARD.focused) != opened,
+                 'the next item')
+        HEARD.clear()
+        key('Escape')
+        # A move whose news comes after everything the closing raised.
+        key('Down')
+        HEARD.wait_move(pyatspi.ROLE_LIST_ITEM, 'Second, total 6')
+        self.assertEqual([e for e in HEARD.events if e[0].startswith('window:')], [], HEARD.events)
+        self.assertNotIn((pyatspi.ROLE_LIST_ITEM, first), HEARD.moves())
+
+    def test_a_filter_chosen_by_the_arrows_tells_its_count(self):
+        group = find(self.app.studio, pyatspi.ROLE_PANEL, 'Filter')
+        choices = [child for child in group if role(child) == pyatspi.ROLE_RADIO_BUTTON]
+        choices[0].queryComponent().grabFocus()
+        HEARD.wait_move(pyatspi.ROLE_RADIO_BUTTON, 'All')
+        key('Right')
+        HEARD.wait_move(pyatspi.ROLE_RADIO_BUTTON, 'Pinned')
+        wait_for(lambda: states(choices[1]).contains(pyatspi.STATE_CHECKED), 'the arrow to choose Pinned')
+        HEARD.wait_news('1 note: Budget')
+        key('Left')
+        HEARD.wait_news('2 notes')
+
+    def test_a_tint_chosen_by_the_arrows(self):
+        tints = find(self.app.studio, pyatspi.ROLE_PANEL, 'Note tint: Indigo')
+        tints.queryComponent().grabFocus()
+        HEARD.wait_move(pyatspi.ROLE_RADIO_BUTTON, 'Indigo')
+        key('Right')
+        HEARD.wait_move(pyatspi.ROLE_RADIO_BUTTON, 'Emerald')
+        wait_for(lambda: states(find(self.app.studio, pyatspi.ROLE_RADIO_BUTTON, 'Emerald'))
+                 .contains(pyatspi.STATE_CHECKED), 'the arrow to choose Emerald')
+
+    def test_the_drawers_notes_are_a_named_group_of_radio_buttons(self):
+        key('ctrl+alt+n')
+        drawer = wait_for(lambda: self.app.frame(lambda n: n == 'Budget'), 'the open drawer')
+        chips = wait_for(lambda: [a for a in descendants(drawer) if name(a) in ('Budget', 'Second') and showing(a)
+                                  and role(a) != pyatspi.ROLE_FRAME], 'the note chips')
+        self.assertEqual(sorted((role(a) == pyatspi.ROLE_RADIO_BUTTON, name(a), name(a.parent)) for a in chips),
+                         [(True, 'Budget', 'Notes'), (True, 'Second', 'Notes')])
+
+    def test_results_are_items_that_speak_to_the_keyboard(self):
+        results = find(self.app.studio, pyatspi.ROLE_LIST, 'Results')
+        rows = [(role(child), child.description) for child in results]
+        self.assertEqual({r for r, _ in rows}, {pyatspi.ROLE_LIST_ITEM})
+        self.assertEqual([d for _, d in rows if 'Click' in d], [])
+        self.assertEqual(rows[0][1], 'Enter copies 95,000')
+
+    def test_find_tells_the_line_and_the_count_in_words(self):
+        key('ctrl+Home', 'ctrl+f')
+        type_text('1')
+        HEARD.wait_news('1 of 2, line 3: rent = 1200')
+
+
+class MenusAndGroupsInTurkish(AppTest):
+    language = 'tr'
+
+    def test_find_tells_the_line_and_the_count_in_words(self):
+        key('ctrl+Home', 'ctrl+f')
+        type_text('1')
+        HEARD.wait_news('2 eşleşmeden 1, satır 3: rent = 1200')
+
+    def test_results_speak_to_the_keyboard(self):
+        results = find(self.app.studio, pyatspi.ROLE_LIST, 'Sonuçlar')
+        self.assertEqual([child.description for child in results][0], 'Enter ile kopyalanır: 95,000')
+
+
 def run(argv):
     global APP, HEARD
     APP = argv[1]

@@ -141,9 +141,45 @@ QAccessibleInterface *ownInterfaceFactory(const QString &className, QObject *obj
     return nullptr;
 }
 
+// The window a reader was last told came forward.
+QPointer<QObject> &toldActiveWindow()
+{
+    static QPointer<QObject> window;
+    return window;
+}
+
+// Qt tells that a window came forward when a menu of it opens and again
+// when the menu closes, and a reader then speaks the window's name between
+// the menu's items and after them. A menu is not told to come forward, and
+// a window already told to be forward is not told again until it has gone
+// back.
+void tellReader(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::StateChanged &&
+        static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().active) {
+        QAccessibleInterface *iface = event->accessibleInterface();
+        QObject *window = iface ? iface->object() : nullptr;
+        // A menu comes forward over its window, which stays where it was.
+        if (const auto *widget = qobject_cast<const QWidget *>(window); widget && widget->windowType() == Qt::Popup)
+            return;
+        if (window && iface->state().active) {
+            if (toldActiveWindow() == window)
+                return;
+            toldActiveWindow() = window;
+        } else if (window && toldActiveWindow() == window) {
+            toldActiveWindow() = nullptr;
+        }
+    }
+    // On to the platform's bridge, which answers when no handler is set.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(tellReader);
+}
+
 void installOwnInterfaceFactory()
 {
     QAccessible::installFactory(ownInterfaceFactory);
+    QAccessible::installUpdateHandler(tellReader);
 }
 
 } // namespace
