@@ -436,7 +436,10 @@ void MainZulStudioView::syncWindowName()
         place = text("Settings", "Ayarlar");
     else if (const std::optional<QUuid> selected = m_viewModel.selectedNoteID())
         place = m_viewModel.findNote(*selected) ? m_viewModel.findNote(*selected)->displayTitle() : QString();
-    setAccessibleName(place.isEmpty() ? windowTitle() : place + QStringLiteral(" — ") + windowTitle());
+    const QString name = place.isEmpty() ? windowTitle() : place + QStringLiteral(" — ") + windowTitle();
+    // Each naming is told to a reader, a naming that changes nothing too.
+    if (accessibleName() != name)
+        setAccessibleName(name);
 }
 
 void MainZulStudioView::syncActions()

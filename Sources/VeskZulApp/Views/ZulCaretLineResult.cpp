@@ -5,18 +5,35 @@
 #include "ViewModels/ZulCommand.h"
 #include "Views/EvaluatedLineSpokenText.h"
 
+#include <QEvent>
 #include <QWidget>
 
 ZulCaretLineResult::ZulCaretLineResult(QWidget *text, CaretLine caretLine, LineRecord record, QObject *parent)
     : QObject(parent), m_text(text), m_caretLine(std::move(caretLine)), m_record(std::move(record))
 {
+    text->installEventFilter(this);
 }
 
 void ZulCaretLineResult::setLanguage(VeskLanguage language)
 {
     m_language = language;
-    if (m_text)
-        m_text->setAccessibleDescription(description(language));
+    refreshDescription();
+}
+
+void ZulCaretLineResult::refreshDescription()
+{
+    // Told to a reader as a change; only a change is told.
+    if (m_text && m_text->accessibleDescription() != description(m_language))
+        m_text->setAccessibleDescription(description(m_language));
+}
+
+bool ZulCaretLineResult::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keys' names come in the interface language once Qt's own texts
+    // follow it, which is after the text was made.
+    if (watched == m_text && event->type() == QEvent::LanguageChange)
+        refreshDescription();
+    return QObject::eventFilter(watched, event);
 }
 
 void ZulCaretLineResult::resultsChanged()

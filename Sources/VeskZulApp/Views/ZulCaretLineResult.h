@@ -43,7 +43,12 @@ public:
     // A text field's description: the keys of the results and of this.
     static QString description(VeskLanguage language);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void refreshDescription();
+
     QPointer<QWidget> m_text;
     CaretLine m_caretLine;
     LineRecord m_record;

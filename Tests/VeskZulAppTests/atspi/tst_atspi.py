@@ -194,8 +194,19 @@ class App:
         self.output = open(os.path.join(self.home, 'output.log'), 'w')
         HEARD.clear()
         self.process = subprocess.Popen([APP], env=environment, stdout=self.output, stderr=subprocess.STDOUT)
+        try:
+            self._wait_until_up()
+        except BaseException:
+            # A second start would only hand over to this one.
+            self.close()
+            raise
+
+    def _wait_until_up(self):
         self.application = wait_for(self._find, 'the application on the accessibility bus')
         self.studio = wait_for(lambda: self.frame(lambda n: n.endswith('VeskZul')), 'the studio window')
+        # Start-up ends with the drawer's handle at the screen's edge, after the studio's first frame;
+        # keys sent before that may meet a window coming up.
+        wait_for(lambda: len([w for w in self.windows() if w is not None and showing(w)]) >= 2, 'the drawer handle')
         # Up when its text holds the keyboard, as whoever opens it means to type.
         wait_for(lambda: self.focused() is not None and role(self.focused()) == pyatspi.ROLE_TEXT,
                  'the keyboard in the note text')
@@ -488,6 +499,8 @@ class MenusAndGroups(AppTest):
         wait_for(lambda: states(choices[1]).contains(pyatspi.STATE_CHECKED), 'the arrow to choose Pinned')
         HEARD.wait_news('1 note: Budget')
         key('Left')
+        HEARD.wait_move(pyatspi.ROLE_RADIO_BUTTON, 'All')
+        wait_for(lambda: states(choices[0]).contains(pyatspi.STATE_CHECKED), 'the arrow to choose All again')
         HEARD.wait_news('2 notes')
 
     def test_a_tint_chosen_by_the_arrows(self):
