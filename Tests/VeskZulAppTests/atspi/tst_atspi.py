@@ -52,8 +52,11 @@ class ScratchCalculator(Studio):
         key('Escape')
         HEARD.wait_move(pyatspi.ROLE_TEXT, 'Instant Scratch Calculator')
         stops = self.tab_round(pyatspi.ROLE_TEXT, 'Instant Scratch Calculator')
-        self.assertEqual(stops[:2], [(pyatspi.ROLE_LIST_ITEM, 'Line 1: 42'), (pyatspi.ROLE_PUSH_BUTTON, 'Total 42')])
-        self.assertEqual([stop for stop in stops if not stop[1].strip()], [], stops)
+        # Every stop a control that says what it is, in reading order after the text's results.
+        self.assertEqual([n for _, n in stops[:7]], ['Line 1: 42', 'Total 42', 'Save Note', 'Edge Drawer', 'Sticky',
+                                                    'Open Studio', 'Quit'])
+        self.assertEqual([stop for stop in stops if not stop[1].strip() or stop[0] == pyatspi.ROLE_FILLER], [],
+                         stops)
         popover = self.app.frame(lambda n: n == 'VeskZul')
         unnamed = [pyatspi.Role(role(a)) for a in descendants(popover, lambda a: showing(a) and states(a).contains(
             pyatspi.STATE_FOCUSABLE) and not name(a).strip())]
