@@ -125,7 +125,8 @@ class VersionAndLogs(Studio):
              'version': 'Version 1.0.0, build 1', 'release': 'v1.0.0, Build 1 · major/Added, 2026-12-08. First release',
              'lines': ['error, export: Could not write the file', 'warning, rates: Live rates unavailable',
                        'info, storage: Saved 2 notes'],
-             'copied': 'Log copied', 'copy': 'Copy', 'clear': 'Clear', 'group': 'Log level'}
+             'copied': 'Log copied', 'copy': 'Copy', 'clear': 'Clear', 'group': 'Log level',
+             'empty': 'No runtime log entries match the filter yet.'}
 
     def test_read_one_at_a_time(self):
         panel = self.open_panel()
@@ -166,18 +167,21 @@ class VersionAndLogs(Studio):
         clear.queryComponent().grabFocus()
         HEARD.wait_move(pyatspi.ROLE_PUSH_BUTTON, self.words['clear'])
         key('space')
-        wait_for(lambda: not [a for a in descendants(panel) if role(a) == pyatspi.ROLE_LIST_ITEM and showing(a)
-                              and a.name.startswith(tuple('0123456789')) and 'Saved 2' in a.name],
-                 'the log to be cleared')
+        # Cleared when the list says it is empty.
+        wait_for(lambda: find(panel, pyatspi.ROLE_LABEL, self.words['empty']), 'the log to be cleared')
         stops = []
         for _ in range(12):
             count = len(HEARD.moves())
             key('Tab')
-            wait_for(lambda: len(HEARD.moves()) > count, 'Tab to move the keyboard')
+            wait_for(lambda: len(HEARD.moves()) > count,
+                     lambda: 'Tab to move the keyboard on from %r: %r' % (stops[-3:], HEARD.events[-10:]))
             stops.append(HEARD.moves()[-1])
             if stops[-1] == (pyatspi.ROLE_PUSH_BUTTON, self.words['clear']):
                 break
         self.assertEqual([stop for stop in stops if not stop[1].strip()], [], stops)
+        # A list left without lines is no stop.
+        for log_list in (a for a in descendants(panel) if role(a) == pyatspi.ROLE_LIST and not a.childCount):
+            self.assertFalse(states(log_list).contains(pyatspi.STATE_FOCUSABLE), name(log_list))
 
     def test_level_filter_is_a_group_of_radio_buttons(self):
         panel = self.open_panel()
@@ -200,7 +204,8 @@ class VersionAndLogsInTurkish(VersionAndLogs):
              'version': 'Sürüm 1.0.0, derleme 1', 'release': 'v1.0.0, Derleme 1 · büyük/Eklenen, 2026-12-08.',
              'lines': ['hata, export: Could not write the file', 'uyarı, rates: Live rates unavailable',
                        'bilgi, storage: Saved 2 notes'],
-             'copied': 'Log kopyalandı', 'copy': 'Kopyala', 'clear': 'Temizle', 'group': 'Log düzeyi'}
+             'copied': 'Log kopyalandı', 'copy': 'Kopyala', 'clear': 'Temizle', 'group': 'Log düzeyi',
+             'empty': 'Filtreye uyan çalışma logu henüz yok.'}
 
 
 class MenusAndGroups(Studio):

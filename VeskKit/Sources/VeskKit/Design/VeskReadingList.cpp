@@ -3,6 +3,7 @@
 #include "VeskKit/Design/VeskFocusRing.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -50,16 +51,34 @@ QList<QWidget *> VeskReadingList::rows() const
     return widgets;
 }
 
+QList<QLabel *> VeskReadingList::texts() const
+{
+    QList<QLabel *> shown;
+    for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!label->isHidden())
+            shown.append(label);
+    }
+    return shown;
+}
+
 int VeskReadingList::accessiblePartCount() const
 {
-    return int(shownRows().size());
+    return int(shownRows().size() + texts().size());
 }
 
 VeskAccessiblePart VeskReadingList::accessiblePart(int index) const
 {
     const QList<Row> shown = shownRows();
     VeskAccessiblePart part;
-    if (index < 0 || index >= shown.size())
+    // Beside the rows, what the owner says in the list (that it is empty).
+    if (index >= shown.size()) {
+        if (QLabel *label = texts().value(index - shown.size())) {
+            part.name = label->text();
+            part.rect = label->geometry();
+        }
+        return part;
+    }
+    if (index < 0)
         return part;
     part.role = QAccessible::ListItem;
     part.name = shown.at(index).spoken;
@@ -70,6 +89,8 @@ VeskAccessiblePart VeskReadingList::accessiblePart(int index) const
 
 void VeskReadingList::pressAccessiblePart(int index)
 {
+    if (index >= shownRows().size())
+        return;
     moveTo(index);
     setFocus(Qt::OtherFocusReason);
 }
@@ -108,14 +129,14 @@ void VeskReadingList::focusInEvent(QFocusEvent *event)
 void VeskReadingList::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    if (QWidget *row = rows().value(std::min<qsizetype>(m_current, accessiblePartCount() - 1)))
+    if (QWidget *row = rows().value(std::min<qsizetype>(m_current, rows().size() - 1)))
         row->update();
     VeskAccessibleControl::partsChanged(this);
 }
 
 void VeskReadingList::keyPressEvent(QKeyEvent *event)
 {
-    const qsizetype count = accessiblePartCount();
+    const qsizetype count = rows().size();
     const qsizetype at = std::min(m_current, count - 1);
     const QWidget *row = rows().value(at);
     // A page of rows: about as many as the panel shows at once.

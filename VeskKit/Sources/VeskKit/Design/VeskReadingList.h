@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QVBoxLayout;
 
 // Rows a screen reader takes one at a time, as the items of a list (a
@@ -16,7 +17,8 @@ class QVBoxLayout;
 // with the words its owner gives it; the labels inside it are no objects of
 // their own. The rows stand in the list's layout, beside anything else the
 // owner puts there (an empty state, which leaves the list no stop); a row
-// deleted is forgotten.
+// deleted is forgotten. A label the owner puts in the list is read after the
+// rows as text.
 class VeskReadingList : public QWidget, public VeskAccessibleParts {
     Q_OBJECT
 public:
@@ -46,6 +48,7 @@ private:
         QString spoken;
     };
     QList<Row> shownRows() const;
+    QList<QLabel *> texts() const;
     void moveTo(qsizetype index);
 
     QVBoxLayout *m_layout = nullptr;
