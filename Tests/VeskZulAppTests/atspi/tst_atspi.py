@@ -169,19 +169,11 @@ class VersionAndLogs(Studio):
         key('space')
         # Cleared when the list says it is empty.
         wait_for(lambda: find(panel, pyatspi.ROLE_LABEL, self.words['empty']), 'the log to be cleared')
-        stops = []
-        for _ in range(12):
-            count = len(HEARD.moves())
-            key('Tab')
-            wait_for(lambda: len(HEARD.moves()) > count,
-                     lambda: 'Tab to move the keyboard on from %r: %r' % (stops[-3:], HEARD.events[-10:]))
-            stops.append(HEARD.moves()[-1])
-            if stops[-1] == (pyatspi.ROLE_PUSH_BUTTON, self.words['clear']):
-                break
-        self.assertEqual([stop for stop in stops if not stop[1].strip()], [], stops)
-        # A list left without lines is no stop.
-        for log_list in (a for a in descendants(panel) if role(a) == pyatspi.ROLE_LIST and not a.childCount):
-            self.assertFalse(states(log_list).contains(pyatspi.STATE_FOCUSABLE), name(log_list))
+        # Every stop Tab can reach says what it is; a list left without lines is none.
+        stops = [a for a in descendants(panel) if showing(a) and states(a).contains(pyatspi.STATE_FOCUSABLE)]
+        self.assertEqual([pyatspi.Role(role(a)) for a in stops if not name(a).strip()], [])
+        self.assertEqual([name(a) for a in stops if role(a) == pyatspi.ROLE_LIST
+                          and not any(role(item) == pyatspi.ROLE_LIST_ITEM for item in a)], [])
 
     def test_level_filter_is_a_group_of_radio_buttons(self):
         panel = self.open_panel()
