@@ -436,7 +436,7 @@ void TestVeskVersionAndLogsView::releaseRowShowsBuildLineSummaryAndDetails()
     VeskVersionAndLogsView *panel = makePanel(makeLogger(), {plain, translated, translated}, VeskLanguage::tr);
 
     QCOMPARE(labelTexts(*panel, QStringLiteral("releaseBuildLine")),
-             (QStringList{"Derleme 1234567 · büyük/Değişen", "Derleme 7 · küçük/Eklenen", "Derleme 7 · küçük/Eklenen"}));
+             (QStringList{"Build 1234567 · major/Changed", "Build 7 · minor/Added", "Build 7 · minor/Added"}));
     QCOMPARE(labelTexts(*panel, QStringLiteral("releaseDate")),
              (QStringList{"2026-05-04", "2026-05-04", "2026-05-04"}));
     // The record without summary or details shows neither.

@@ -773,7 +773,9 @@ void VeskVersionAndLogsView::rebuildReleaseRows()
                                    veskTextStyleFont(VeskTextStyle::subheadline, QFont::Bold,
                                                      VeskFontDesign::monospaced),
                                    accentColor(m_palette), QStringLiteral("releaseVersion")));
-        line->addWidget(plainLabel(buildLine(record, m_language), caption2Font(std::nullopt, VeskFontDesign::monospaced),
+        // The drawn build line is the release log's own words in every language; a reader hears them in the
+        // panel's language.
+        line->addWidget(plainLabel(buildLine(record), caption2Font(std::nullopt, VeskFontDesign::monospaced),
                                    VeskGlassTokens::textSecondary(), QStringLiteral("releaseBuildLine")));
         line->addStretch(1);
         line->addWidget(plainLabel(record.timestamp.left(10), caption2Font(std::nullopt, VeskFontDesign::monospaced),

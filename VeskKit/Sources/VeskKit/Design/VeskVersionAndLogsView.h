@@ -75,7 +75,7 @@ public:
     // The time column of a log row: up to eight characters after the first
     // "T", else the first eight.
     static QString timeOfDay(const QString &timestamp);
-    // "Build 42 · minor/Added"; in Turkish "Derleme 42 · küçük/Eklenen".
+    // "Build 42 · minor/Added"; spoken in Turkish "Derleme 42 · küçük/Eklenen".
     static QString buildLine(const VeskReleaseLogRecord &record, VeskLanguage language = VeskLanguage::en);
     // A log level as a reader says it, in the panel's language.
     static QString spokenLevel(VeskLogLevel level, VeskLanguage language);
