@@ -525,13 +525,13 @@ void TestMainZulStudioView::keysActOnTheControlHoldingThem_data()
     };
     row("Down in the list selects the next note", "workspace", "notes", "Down", "|note=First|focus=notes|");
     row("Enter goes from the list into the text", "workspace", "notes", "Down Return", "|note=First|focus=text|");
-    row("Right and Space choose the next filter", "workspace", "All", "Right Space", "|filter=pinned|focus=Pinned|");
+    row("Right chooses the next filter", "workspace", "All", "Right", "|filter=pinned|focus=Pinned|");
     row("Left at the row's start stays", "workspace", "All", "Left Return", "|filter=all|focus=All|");
     row("Enter chooses a tag", "workspace", "#work", "Return", "|tag=work|");
-    row("Right twice and Space on the tint dots", "workspace", "tints", "Right Right Space", "|tint=amber|");
+    row("Right twice chooses on the tint dots", "workspace", "tints", "Right Right", "|tint=amber|");
     row("Return ends a title edit", "workspace", "title", "End type:! Return type:7", "|title=Second!|focus=text|");
     row("Escape puts the old title back", "workspace", "title", "type:Draft Escape", "|title=Second|focus=text|");
-    row("Right along the drawer's chips", "drawer", "chip Second", "Right", "|note=Second|focus=chip First|");
+    row("Right along the drawer's chips opens the next note", "drawer", "chip Second", "Right", "|note=First|focus=chip First|");
     row("Enter on a drawer chip opens its note", "drawer", "chip Second", "Right Return", "|note=First|");
     row("Left at the strip's start stays", "drawer", "chip Second", "Left Return", "|note=Second|focus=chip Second|");
     row("Up steps the auto-tidy age", "settings", "auto-tidy", "Up", "|hours=30|");

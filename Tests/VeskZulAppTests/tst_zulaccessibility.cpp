@@ -196,21 +196,21 @@ void TestZulAccessibility::everyShownControlIsNamedAndStated_data()
 
     const QString result = QString::fromUtf8("Line 1: 95,000, variable, maaş");
     QTest::newRow("workspace") << Surface::workspace << VeskLanguage(VeskLanguage::en)
-                               << QStringList{"VeskZul", "Search notes & tags", "Note title", "Add tag", result,
+                               << QStringList{QString::fromUtf8("Budget — VeskZul"), "Search notes & tags", "Note title", "Add tag", result,
                                               "Line 3: Done, task", "Indigo", "Budget, total 95,007.5, tasks 1/1 done"} << 1;
     QTest::newRow("workspace in Turkish")
         << Surface::workspace << VeskLanguage(VeskLanguage::tr)
-        << QStringList{"VeskZul", QString::fromUtf8("Notlarda ve etiketlerde ara"), QString::fromUtf8("Not başlığı"),
+        << QStringList{QString::fromUtf8("Budget — VeskZul"), QString::fromUtf8("Notlarda ve etiketlerde ara"), QString::fromUtf8("Not başlığı"),
                        QString::fromUtf8("Satır 1: 95,000, değişken, maaş"), QString::fromUtf8("Çivit"),
                        QString::fromUtf8("Budget, toplam 95,007.5, görev 1/1 tamam"), "Kapat"} << 1;
     QTest::newRow("find in Turkish") << Surface::find << VeskLanguage(VeskLanguage::tr)
-                                     << QStringList{"VeskZul", "Notta bul", QString::fromUtf8("Sonraki Eşleşme (Enter)")} << 1;
+                                     << QStringList{QString::fromUtf8("Budget — VeskZul"), "Notta bul", QString::fromUtf8("Sonraki Eşleşme (Enter)")} << 1;
     QTest::newRow("settings") << Surface::settings << VeskLanguage(VeskLanguage::en)
-        << QStringList{"VeskZul", "Settings", "Left Edge", "Editor Font Size: 14 pt", "Auto-Tidy Ephemeral Scratch Notes",
+        << QStringList{QString::fromUtf8("Settings — VeskZul"), "Settings", "Left Edge", "Editor Font Size: 14 pt", "Auto-Tidy Ephemeral Scratch Notes",
                        "Default Currency (Mixed-Currency Blocks), TRY", "Interface Language, English"} << 1;
     QTest::newRow("settings in Turkish")
         << Surface::settings << VeskLanguage(VeskLanguage::tr)
-        << QStringList{"VeskZul", "Ayarlar", "Sol Kenar", QString::fromUtf8("Arayüz Dili, Türkçe (Turkish)"),
+        << QStringList{QString::fromUtf8("Ayarlar — VeskZul"), "Ayarlar", "Sol Kenar", QString::fromUtf8("Arayüz Dili, Türkçe (Turkish)"),
                        QString::fromUtf8("Varsayılan Para Birimi (Karışık Blok Toplamı), TRY")} << 1;
     QTest::newRow("drawer") << Surface::drawer << VeskLanguage(VeskLanguage::en)
                             << QStringList{"Budget", "Close Drawer (Esc)", result} << 0;
@@ -260,15 +260,15 @@ void TestZulAccessibility::changesAreAnnounced_data()
     QTest::newRow("a copied result raises the toast's alert")
         << "press result" << QAccessible::Alert << QAccessible::Notification << "Copied: 95,000";
     QTest::newRow("a changed result renames its object")
-        << "edit" << QAccessible::NameChanged << QAccessible::StaticText << QString::fromUtf8("Line 1: 96,000, variable, maaş");
+        << "edit" << QAccessible::NameChanged << QAccessible::ListItem << QString::fromUtf8("Line 1: 96,000, variable, maaş");
     QTest::newRow("an arrow on the tint dots takes the reader along")
         << "Right on tints" << QAccessible::Focus << QAccessible::RadioButton << "Emerald";
     QTest::newRow("a row's action opens its note")
         << "select row" << QAccessible::SelectionAdd << QAccessible::ListItem << "Second, total 6";
     QTest::newRow("a term typed into find tells the count")
-        << "find m" << QAccessible::Alert << QAccessible::Notification << "1 of 3";
+        << "find m" << QAccessible::Alert << QAccessible::Notification << QString::fromUtf8("1 of 3, line 1: maaş = 95000");
     QTest::newRow("Return in find tells the next match's place")
-        << "find m, Return" << QAccessible::Alert << QAccessible::Notification << "2 of 3";
+        << "find m, Return" << QAccessible::Alert << QAccessible::Notification << "2 of 3, line 2: 12 km to mi";
     QTest::newRow("a term found nowhere says so")
         << "find q" << QAccessible::Alert << QAccessible::Notification << "No matches";
     QTest::newRow("a search that leaves one note names it")
@@ -284,9 +284,9 @@ void TestZulAccessibility::changesAreAnnounced_data()
     QTest::newRow("the export menu opens on its first item")
         << "open export" << QAccessible::Focus << QAccessible::MenuItem << "Export Markdown (.md) with Results";
     QTest::newRow("Tab from the text lands on the caret's result")
-        << "Tab to results" << QAccessible::Focus << QAccessible::StaticText << QString::fromUtf8("Line 1: 95,000, variable, maaş");
+        << "Tab to results" << QAccessible::Focus << QAccessible::ListItem << QString::fromUtf8("Line 1: 95,000, variable, maaş");
     QTest::newRow("Down in the results goes to the next line's")
-        << "Down in results" << QAccessible::Focus << QAccessible::StaticText << QString::fromUtf8("Line 2: 7.456 mi, unit");
+        << "Down in results" << QAccessible::Focus << QAccessible::ListItem << QString::fromUtf8("Line 2: 7.456 mi, unit");
     QTest::newRow("End in the results goes to the last, a task")
         << "End in results" << QAccessible::Focus << QAccessible::CheckBox << "Line 3: Done, task";
     QTest::newRow("Return on a result copies it")
@@ -447,7 +447,9 @@ void TestZulAccessibility::aStickyIsMadeInFewEvents()
     // A reader keeps all but the news of things coming into view (it speaks
     // only a notification's), and once it holds more than 50 it drops what
     // it is not speaking at that moment, the toast among it.
-    constexpr qsizetype bound = 45;
+    // Among them the studio naming its window for the new note and the
+    // sticky's text saying how to reach its results.
+    constexpr qsizetype bound = 46;
     QStringList kept;
     for (const auto &[event, role, name] : std::as_const(heard)) {
         if ((event == QAccessible::ObjectShow || event == QAccessible::ObjectHide) && role != QAccessible::Notification)

@@ -124,6 +124,8 @@ void TestZulCommandMenu::shortcutsReachTheViewModel()
     const qsizetype notesBefore = viewModel().notes().size();
     const qsizetype stickiesBefore = viewModel().activeStickyCount();
     const bool drawerWasOpen = viewModel().isEdgeDrawerOpen();
+    QSignalSpy opened(&viewModel(), &ZulStudioViewModel::scratchCalculatorRequested);
+    QSignalSpy spoken(&viewModel(), &ZulStudioViewModel::lineResultRequested);
     QTest::keySequence(shown->windowHandle(), ZulCommand::of(command).keySequence());
 
     const bool creates = command == ZulCommandID::newNote || command == ZulCommandID::newFloatingSticky;
@@ -152,6 +154,12 @@ void TestZulCommandMenu::shortcutsReachTheViewModel()
         break;
     case ZulCommandID::refreshLiveCurrencyRates:
         QCOMPARE(m_studio->rates->requests, 1);
+        break;
+    case ZulCommandID::openScratchCalculator:
+        QCOMPARE(opened.count(), 1);
+        break;
+    case ZulCommandID::speakLineResult:
+        QCOMPARE(spoken.count(), 1);
         break;
     }
 }
@@ -191,6 +199,10 @@ void TestZulCommandMenu::titlesAndKeys_data()
                             << "Aktif Notu Markdown (.md) Olarak Dışa Aktar" << QKeySequence("Ctrl+Shift+E");
     QTest::newRow("rates") << C::refreshLiveCurrencyRates << "Refresh Live Currency Rates"
                            << "Canlı Döviz Kurlarını Güncelle" << QKeySequence("Ctrl+Alt+R");
+    QTest::newRow("scratch calculator") << C::openScratchCalculator << "Instant Scratch Calculator"
+                                        << "Anlık Hesaplamalı Karalama" << QKeySequence("Ctrl+Alt+S");
+    QTest::newRow("line result") << C::speakLineResult << "Speak Result of Current Line"
+                                 << "Geçerli Satırın Sonucunu Oku" << QKeySequence("Ctrl+Return");
 }
 
 void TestZulCommandMenu::titlesAndKeys()
@@ -222,11 +234,12 @@ void TestZulCommandMenu::titlesAndKeys()
     viewModel().setLanguage(VeskLanguage::tr);
     QCOMPARE(m_menu->action(command)->text(), turkish);
     QCOMPARE(button->accessibleName(), QString("VeskZul Menüsü"));
-    // Dividers before copying and before the rates.
+    // Dividers before copying, before the rates and before the calculator.
     const QList<QAction *> items = m_menu->actions();
-    QCOMPARE(items.size(), 8);
+    QCOMPARE(items.size(), 11);
     QVERIFY(items.at(3)->isSeparator());
     QVERIFY(items.at(6)->isSeparator());
+    QVERIFY(items.at(8)->isSeparator());
     m_menu->close();
 }
 

@@ -52,6 +52,8 @@ VeskZulApp::VeskZulApp(ZulStorageService storage, ZulStudioEnvironment environme
     VeskContextMenuKey::applyApplicationWide();
     VeskFieldFocus::applyApplicationWide();
     m_commandMenu = new ZulCommandMenu(*m_viewModel);
+    connect(m_viewModel.get(), &ZulStudioViewModel::scratchCalculatorRequested, this,
+            &VeskZulApp::openScratchCalculator);
     connect(m_viewModel.get(), &ZulStudioViewModel::languageChanged, this, &VeskZulApp::followLanguageInQtTexts);
 
     // What the studio's first frame does not show waits for it; with no
@@ -153,12 +155,25 @@ void VeskZulApp::quitUnlessPanelsAreOpen()
         quit();
 }
 
-void VeskZulApp::togglePopover(const QRect &iconGeometry)
+ZulTrayPopoverWindow *VeskZulApp::ensurePopover()
 {
     if (!m_popover)
         m_popover = new ZulTrayPopoverWindow(m_viewModel.get(), [this] { openStudioWindow(); },
                                              accentColor(VeskProductPalette::deepIndigo));
-    m_popover->toggleNear(iconGeometry.isEmpty() ? std::nullopt : std::optional<QRect>(iconGeometry));
+    return m_popover;
+}
+
+void VeskZulApp::togglePopover(const QRect &iconGeometry)
+{
+    ensurePopover()->toggleNear(iconGeometry.isEmpty() ? std::nullopt : std::optional<QRect>(iconGeometry));
+}
+
+void VeskZulApp::openScratchCalculator()
+{
+    // Beside the tray icon when there is one that says where it is; else in
+    // plain view, not wherever the pointer was left.
+    const QRect icon = m_tray && m_tray->trayIcon()->isVisible() ? m_tray->trayIcon()->geometry() : QRect();
+    ensurePopover()->showNear(icon.isEmpty() ? std::nullopt : std::optional<QRect>(icon), false);
 }
 
 VeskZulApp::~VeskZulApp()

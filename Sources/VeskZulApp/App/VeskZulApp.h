@@ -62,6 +62,9 @@ public:
 
     // Shows the tray popover beside the icon, or hides it when it shows.
     void togglePopover(const QRect &iconGeometry);
+    // Shows the tray popover with the keyboard in its calculator, or brings
+    // it forward: the command's way to it.
+    void openScratchCalculator();
 
     // Ends the application; the view model writes pending saves on the way out.
     void quit();
@@ -85,6 +88,7 @@ protected:
 
 private:
     bool trayIsAvailable() const;
+    ZulTrayPopoverWindow *ensurePopover();
     // The studio window's size and place, kept in the settings file on
     // every close and at quitting, and given back at every opening; the
     // default size, centred, the first time or when no screen shows it.

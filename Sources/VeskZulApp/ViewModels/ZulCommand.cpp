@@ -23,6 +23,14 @@ constexpr std::array<ZulCommand, ZulCommand::count> kCommands = {{
      Qt::CTRL | Qt::SHIFT | Qt::Key_E, false, false},
     {ID::refreshLiveCurrencyRates, "Refresh Live Currency Rates", "Canlı Döviz Kurlarını Güncelle",
      Qt::CTRL | Qt::ALT | Qt::Key_R, false, true},
+    // Reached from every window of the application, also where no key
+    // reaches the tray icon.
+    {ID::openScratchCalculator, "Instant Scratch Calculator", "Anlık Hesaplamalı Karalama",
+     Qt::CTRL | Qt::ALT | Qt::Key_S, false, true},
+    // The result of the line being typed, without leaving it. Ctrl+Return
+    // edits nothing in a text field, and a notebook's cell runs on it.
+    {ID::speakLineResult, "Speak Result of Current Line", "Geçerli Satırın Sonucunu Oku",
+     Qt::CTRL | Qt::Key_Return, false, false},
 }};
 
 // of() finds a command at its identifier's place.

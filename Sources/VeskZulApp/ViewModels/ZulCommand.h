@@ -19,6 +19,8 @@ enum class ZulCommandID {
     copyActiveNote,
     exportActiveNote,
     refreshLiveCurrencyRates,
+    openScratchCalculator,
+    speakLineResult,
 };
 
 // One command: its title, the keys that run it and whether those keys are
@@ -42,7 +44,7 @@ struct ZulCommand {
     // The global hotkey's descriptor; nothing for a command that is none.
     std::optional<VeskHotkeyDescriptor> hotkey() const;
 
-    static constexpr std::size_t count = 6;
+    static constexpr std::size_t count = 8;
     // Every command, in menu order.
     static std::span<const ZulCommand> all();
     static const ZulCommand &of(ZulCommandID id);

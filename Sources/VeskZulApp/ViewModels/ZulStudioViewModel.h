@@ -250,6 +250,11 @@ signals:
     // A note was just made and selected (its sticky panel, when it floats,
     // already shows): where it is shown takes the keyboard.
     void noteCreated(const QUuid &id);
+    // The scratch calculator's command: the application opens it.
+    void scratchCalculatorRequested();
+    // The text of the window holding the keyboard tells the result of its
+    // caret's line.
+    void lineResultRequested();
 
 private:
     QString text(const char *en, const char *tr) const;

@@ -131,6 +131,12 @@ void ZulStudioViewModel::performCommand(ZulCommandID command)
     case ZulCommandID::refreshLiveCurrencyRates:
         refreshLiveCurrencyRates();
         break;
+    case ZulCommandID::openScratchCalculator:
+        emit scratchCalculatorRequested();
+        break;
+    case ZulCommandID::speakLineResult:
+        emit lineResultRequested();
+        break;
     }
 }
 

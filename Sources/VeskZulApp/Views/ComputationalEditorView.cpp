@@ -2,6 +2,7 @@
 
 #include "Views/EditorLayoutMetrics.h"
 #include "Views/SynchronizedComputationalTextView.h"
+#include "Views/ZulCaretLineResult.h"
 #include "Views/ZulEditorFindBar.h"
 #include "Views/ZulEditorNoteHeader.h"
 #include "Views/ZulEditorStatusBar.h"
@@ -117,6 +118,10 @@ ComputationalEditorView::ComputationalEditorView(ZulStudioViewModel *viewModel, 
         connect(viewModel, &ZulStudioViewModel::evaluationsReset, this, &ComputationalEditorView::refreshEvaluation);
         connect(viewModel, &ZulStudioViewModel::configChanged, this, &ComputationalEditorView::refresh);
         connect(viewModel, &ZulStudioViewModel::languageChanged, this, &ComputationalEditorView::refresh);
+        connect(viewModel, &ZulStudioViewModel::lineResultRequested, this, [this] {
+            if (m_text->isActiveWindow() && m_pages->currentWidget() == m_editorPage && m_text->isVisible())
+                m_caretResult->speak();
+        });
         // Whoever makes a note means to type into it, wherever it shows: the
         // studio, the drawer or its own sticky panel.
         connect(viewModel, &ZulStudioViewModel::noteCreated, this, [this](const QUuid &id) {
@@ -285,6 +290,18 @@ void ComputationalEditorView::buildEditor()
     connect(m_gutter, &ZulResultGutter::taskToggleRequested, this, &ComputationalEditorView::toggleTask);
     // The text shows one paragraph per logical line.
     m_gutter->setEntryLine([this] { return qint64(m_text->textCursor().blockNumber()); });
+    m_caretResult = new ZulCaretLineResult(
+        m_text, [this] { return qint64(m_text->textCursor().blockNumber()); },
+        [this](qint64 lineIndex) -> std::optional<EvaluatedLine> {
+            if (!m_viewModel)
+                return std::nullopt;
+            const CompactNoteEvaluation &evaluation = m_viewModel->cachedEvaluation(m_noteID);
+            const qsizetype record = evaluation.lowerBound(lineIndex);
+            if (record >= evaluation.lineCount() || evaluation.lineIndexAt(record) != lineIndex)
+                return std::nullopt;
+            return evaluation.line(record);
+        },
+        this);
     connect(m_gutter, &ZulResultGutter::textRequested, this, [this](qint64 line) {
         // The text takes the keyboard before its caret moves: a reader that
         // saw the caret move first would take the text for the focus it
@@ -383,6 +400,7 @@ void ComputationalEditorView::refreshTexts()
     refreshEmptyStateTexts();
     m_text->setAccessibleName(veskText(QStringLiteral("Note text"), QStringLiteral("Not metni"), language));
     m_text->setLanguage(language);
+    m_caretResult->setLanguage(language);
     m_gutter->setLanguage(language);
     if (m_findBar)
         m_findBar->setLanguage(language);
@@ -462,6 +480,9 @@ void ComputationalEditorView::refreshEvaluation()
     m_gutter->setEvaluation(evaluation);
     // The status bar shows the counts alone.
     m_statusBar->setSummary(evaluation.totals());
+    // Results kept from the text before the edit are not yet the line's.
+    if (!evaluation.isProvisional())
+        m_caretResult->resultsChanged();
 }
 
 void ComputationalEditorView::toggleTask(const EvaluatedLine &line)

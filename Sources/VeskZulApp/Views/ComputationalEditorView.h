@@ -20,6 +20,7 @@ class VeskButton;
 class VeskSymbolLabel;
 class ZulEditorFindBar;
 class ZulEditorNoteHeader;
+class ZulCaretLineResult;
 class ZulEditorStatusBar;
 class ZulLineNumberColumn;
 class ZulResultGutter;
@@ -111,6 +112,7 @@ private:
     SynchronizedComputationalTextView *m_text = nullptr;
     QWidget *m_gutterRule = nullptr;
     ZulResultGutter *m_gutter = nullptr;
+    ZulCaretLineResult *m_caretResult = nullptr;
     ZulEditorStatusBar *m_statusBar = nullptr;
     ZulEditorFindBar *m_findBar = nullptr;
     QVBoxLayout *m_editorColumn = nullptr;

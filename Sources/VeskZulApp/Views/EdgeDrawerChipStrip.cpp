@@ -1,6 +1,7 @@
 #include "Views/EdgeDrawerChipStrip.h"
 
 #include "Views/EdgeDrawerNoteChip.h"
+#include "VeskKit/Design/VeskAccessibleControl.h"
 #include "Views/ZulNoteListModel.h"
 #include "ViewModels/ZulStudioViewModel.h"
 
@@ -30,6 +31,8 @@ EdgeDrawerChipStrip::EdgeDrawerChipStrip(ZulNoteListModel *notes, QWidget *paren
     setAttribute(Qt::WA_TranslucentBackground);
     // The drawer's glass shows through.
     viewport()->setAutoFillBackground(false);
+    // The chips' group, named by the drawer.
+    VeskAccessibleControl::setRole(viewport(), QAccessible::Grouping);
     setFixedHeight(m_chipHeight + verticalPadding * 2);
     if (m_notes) {
         connect(m_notes, &QAbstractItemModel::modelReset, this, &EdgeDrawerChipStrip::reset);
@@ -361,14 +364,18 @@ bool EdgeDrawerChipStrip::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn)
         reveal(m_notes->rowOf(chip->noteID()));
     // The strip is one chip group: Left and Right move the keyboard along
-    // the rows, at either end it stays.
+    // the rows and open their notes, at either end it stays.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Left || key == Qt::Key_Right) {
             const int row = m_notes->rowOf(chip->noteID()) + (key == Qt::Key_Left ? -1 : 1);
             if (row >= 0 && row < m_notes->rowCount()) {
-                if (EdgeDrawerNoteChip *next = reveal(row))
+                // A radio button chosen by the arrows, as the studio's list
+                // opens the note its keyboard moves to.
+                if (EdgeDrawerNoteChip *next = reveal(row)) {
                     next->setFocus(Qt::TabFocusReason);
+                    next->click();
+                }
             }
             return true;
         }

@@ -238,6 +238,7 @@ void EdgeDrawerContentView::refreshTexts()
     m_caption->setText(text("%1 · Scratchpad", "%1 · Not Çekmecesi")
                            .arg(ZulCommand::of(ZulCommandID::toggleEdgeDrawer).keysText()));
     m_plus->setToolTip(text("New Quick Scratch", "Yeni Hızlı Karalama"));
+    m_strip->viewport()->setAccessibleName(text("Notes", "Notlar"));
     m_popOut->setToolTip(text("Pop Out as Sticky Note", "Yüzen Yapışkan Olarak Aç"));
     m_openStudio->setToolTip(text("Open in VeskZul Studio", "VeskZul Stüdyoda Aç"));
     m_close->setToolTip(text("Close Drawer (Esc)", "Çekmeceyi Kapat (Esc)"));

@@ -21,8 +21,8 @@ EdgeDrawerNoteChip::EdgeDrawerNoteChip(const QUuid &noteID, const QString &title
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    // The open note's chip is the one that is on.
-    VeskAccessibleControl::setRole(this, QAccessible::CheckBox);
+    // One of the notes is open: the chips are a group of radio buttons.
+    VeskAccessibleControl::setRole(this, QAccessible::RadioButton);
     VeskAccessibleControl::setOn(this, selected);
     setLook(title, tint, selected);
 }

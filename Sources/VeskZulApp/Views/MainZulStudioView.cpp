@@ -186,13 +186,16 @@ MainZulStudioView::MainZulStudioView(ZulStudioViewModel &viewModel, const QColor
         syncActions();
         syncEditor();
     });
-    connect(&viewModel, &ZulStudioViewModel::noteChanged, this, [this](const QUuid &, ZulNoteFields fields) {
+    connect(&viewModel, &ZulStudioViewModel::noteChanged, this, [this](const QUuid &id, ZulNoteFields fields) {
         if (fields & ZulNoteField::flags)
             syncActions();
+        if ((fields & ZulNoteField::title) && id == m_viewModel.selectedNoteID())
+            syncWindowName();
     });
     connect(&viewModel, &ZulStudioViewModel::configChanged, this, &MainZulStudioView::syncActions);
     connect(&viewModel, &ZulStudioViewModel::isEdgeDrawerOpenChanged, this, &MainZulStudioView::syncActions);
     connect(&viewModel, &ZulStudioViewModel::selectedNoteIDChanged, this, &MainZulStudioView::syncEditor);
+    connect(&viewModel, &ZulStudioViewModel::selectedNoteIDChanged, this, &MainZulStudioView::syncWindowName);
     connect(&viewModel, &ZulStudioViewModel::toastMessageChanged, this, &MainZulStudioView::syncToast);
     connect(&viewModel, &ZulStudioViewModel::toastIsErrorChanged, this, &MainZulStudioView::syncToast);
     connect(&viewModel, &ZulStudioViewModel::isVersionLogsSheetPresentedChanged, this, &MainZulStudioView::syncSheet);
@@ -421,6 +424,22 @@ void MainZulStudioView::syncTabs()
         m_pages->addWidget(m_settingsView);
     }
     m_pages->setCurrentWidget(settings ? static_cast<QWidget *>(m_settingsView) : m_workspace);
+    syncWindowName();
+}
+
+void MainZulStudioView::syncWindowName()
+{
+    // The title bar keeps the product's name; a reader coming back to the
+    // window hears first where it is: the open note, or the settings.
+    QString place;
+    if (m_viewModel.selectedTab() == ZulStudioTab::settings)
+        place = text("Settings", "Ayarlar");
+    else if (const std::optional<QUuid> selected = m_viewModel.selectedNoteID())
+        place = m_viewModel.findNote(*selected) ? m_viewModel.findNote(*selected)->displayTitle() : QString();
+    const QString name = place.isEmpty() ? windowTitle() : place + QStringLiteral(" — ") + windowTitle();
+    // Each naming is told to a reader, a naming that changes nothing too.
+    if (accessibleName() != name)
+        setAccessibleName(name);
 }
 
 void MainZulStudioView::syncActions()

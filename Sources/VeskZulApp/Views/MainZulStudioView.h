@@ -113,6 +113,7 @@ private:
     void syncTabs();
     void syncActions();
     void syncEditor();
+    void syncWindowName();
     void syncToast();
     void syncSheet();
     void placeToast();

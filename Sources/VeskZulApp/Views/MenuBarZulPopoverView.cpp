@@ -1,10 +1,13 @@
 #include "Views/MenuBarZulPopoverView.h"
 
 #include "Engine/ZulNumberFormatter.h"
+#include "VeskKit/Design/VeskAccessibleControl.h"
+#include "VeskKit/Design/VeskAnnouncer.h"
 #include "VeskKit/Design/VeskBrandMark.h"
 #include "VeskKit/Design/VeskButton.h"
 #include "VeskKit/Design/VeskColorHex.h"
 #include "VeskKit/Design/VeskFeedbackButton.h"
+#include "VeskKit/Design/VeskFocusRing.h"
 #include "VeskKit/Design/VeskFont.h"
 #include "VeskKit/Design/VeskGlassTokens.h"
 #include "VeskKit/Design/VeskLabel.h"
@@ -14,15 +17,18 @@
 #include "ViewModels/ZulStudioViewModel.h"
 #include "Views/EvaluatedLineKindBadgeColor.h"
 #include "Views/EvaluatedLineSpokenText.h"
+#include "Views/ZulCaretLineResult.h"
 #include "Views/ZulVibrancyView.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -143,6 +149,118 @@ private:
     qreal m_opacity;
 };
 
+// The listed results, as the keyboard meets them: one stop that starts at
+// the result of the caret's line (or the next one listed below it), Up,
+// Down, Home and End move among the rows, Space or Enter copies the row's
+// result as a click on it does, and Escape goes back into the text at that
+// line. A screen reader meets each row as an item of the list.
+class ResultList : public Well, public VeskAccessibleParts
+{
+public:
+    ResultList(QPlainTextEdit *text, QWidget *parent) : Well(0.04, parent), m_text(text)
+    {
+        setFocusPolicy(Qt::TabFocus);
+        VeskAccessibleControl::setRole(this, QAccessible::List);
+    }
+
+    std::function<void(const QString &)> onCopy;
+
+    void setRows(const QList<EvaluatedLine> &lines, const QList<QWidget *> &rows, VeskLanguage language)
+    {
+        m_lines = lines;
+        m_rows = rows;
+        m_language = language;
+        m_keyboard = std::clamp<qsizetype>(m_keyboard, 0, std::max<qsizetype>(0, m_lines.size() - 1));
+        update();
+        VeskAccessibleControl::partsChanged(this);
+    }
+
+    int accessiblePartCount() const override { return int(m_lines.size()); }
+    VeskAccessiblePart accessiblePart(int index) const override
+    {
+        VeskAccessiblePart part;
+        part.role = QAccessible::ListItem;
+        part.name = spokenText(m_lines.at(index), m_language);
+        part.description = veskText(QStringLiteral("Enter copies "), QStringLiteral("Enter ile kopyalanır: "),
+                                    m_language) + m_lines.at(index).formattedResult;
+        if (index < m_rows.size() && m_rows.at(index))
+            part.rect = m_rows.at(index)->geometry();
+        part.hasKeyboard = hasFocus() && index == m_keyboard;
+        return part;
+    }
+    void pressAccessiblePart(int index) override
+    {
+        if (index >= 0 && index < m_lines.size() && onCopy)
+            onCopy(m_lines.at(index).formattedResult);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        Well::focusInEvent(event);
+        const qint64 caret = m_text->textCursor().blockNumber();
+        const auto below = std::find_if(m_lines.cbegin(), m_lines.cend(),
+                                        [caret](const EvaluatedLine &line) { return line.lineIndex >= caret; });
+        m_keyboard = below == m_lines.cend() ? std::max<qsizetype>(0, m_lines.size() - 1) : below - m_lines.cbegin();
+        update();
+        VeskAccessibleControl::partsChangedAfterFocus(this);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        Well::focusOutEvent(event);
+        update();
+        VeskAccessibleControl::partsChanged(this);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const qsizetype last = m_lines.size() - 1;
+        qsizetype next = m_keyboard;
+        switch (event->key()) {
+        case Qt::Key_Up: next = std::max<qsizetype>(0, m_keyboard - 1); break;
+        case Qt::Key_Down: next = std::min(last, m_keyboard + 1); break;
+        case Qt::Key_Home: next = 0; break;
+        case Qt::Key_End: next = last; break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            pressAccessiblePart(int(m_keyboard));
+            return;
+        case Qt::Key_Escape:
+            if (m_keyboard <= last) {
+                const QTextBlock block = m_text->document()->findBlockByNumber(int(m_lines.at(m_keyboard).lineIndex));
+                m_text->setFocus(Qt::OtherFocusReason);
+                if (block.isValid() && m_text->textCursor().block() != block)
+                    m_text->setTextCursor(QTextCursor(block));
+            }
+            return;
+        default:
+            Well::keyPressEvent(event);
+            return;
+        }
+        if (next < 0 || next == m_keyboard)
+            return;
+        m_keyboard = next;
+        update();
+        VeskAccessibleControl::partsChanged(this);
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        Well::paintEvent(event);
+        if (!hasFocus() || m_keyboard >= m_rows.size() || !m_rows.at(m_keyboard))
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        VeskFocusRing::paint(painter, QRectF(m_rows.at(m_keyboard)->geometry()).adjusted(-4, -2, 4, 2), 5);
+    }
+
+private:
+    QPlainTextEdit *m_text;
+    QList<EvaluatedLine> m_lines;
+    QList<QWidget *> m_rows;
+    VeskLanguage m_language = VeskLanguage::en;
+    qsizetype m_keyboard = 0;
+};
+
 VeskButton *makeButton(const QString &symbol, qreal fontSize, QWidget *parent)
 {
     auto *button = new VeskButton(VeskGlassButtonStyle{false}, QString(), symbol, parent);
@@ -176,6 +294,9 @@ MenuBarZulPopoverView::MenuBarZulPopoverView(ZulStudioViewModel *viewModel, std:
     QColor chipFill = m_accent;
     chipFill.setAlphaF(0.16f);
     chip->setCapsule(chipFill, 7, 2);
+    // The total is a stop of its own, after the results.
+    chip->setFocusPolicy(Qt::TabFocus);
+    VeskFocusRing::attach(chip, -1);
     connect(chip, &QAbstractButton::clicked, this, [this] {
         if (!m_viewModel)
             return;
@@ -220,12 +341,21 @@ MenuBarZulPopoverView::MenuBarZulPopoverView(ZulStudioViewModel *viewModel, std:
     editorPalette.setColor(QPalette::Base, Qt::transparent);
     editorPalette.setColor(QPalette::Text, VeskGlassTokens::textPrimary());
     m_editor->setPalette(editorPalette);
+    // A calculator's lines need no tab: Tab goes on to the next control,
+    // and Ctrl+Tab to the results, as from a note's text.
+    m_editor->setTabChangesFocus(true);
+    m_editor->installEventFilter(this);
     editorBox->addWidget(m_editor);
     editorWell->setFixedHeight(kEditorHeight + 12);
     connect(m_editor, &QPlainTextEdit::textChanged, this, &MenuBarZulPopoverView::takeScratchText);
     scratch->addWidget(editorWell);
 
-    m_resultList = new Well(0.04, this);
+    auto *results = new ResultList(m_editor, this);
+    results->onCopy = [this](const QString &copied) {
+        if (m_viewModel)
+            m_viewModel->copyToClipboard(copied, std::nullopt);
+    };
+    m_resultList = results;
     m_resultLayout = new QVBoxLayout(m_resultList);
     m_resultLayout->setContentsMargins(8, 6, 8, 6);
     m_resultLayout->setSpacing(4);
@@ -275,6 +405,24 @@ MenuBarZulPopoverView::MenuBarZulPopoverView(ZulStudioViewModel *viewModel, std:
     footer->addStretch(1);
     footer->addWidget(m_quit);
     column->addLayout(footer);
+    // The text first, its results and their total next, then the rest as
+    // it reads.
+    QWidget *order[] = {m_editor, m_resultList, m_totalChip, m_saveNote, m_edgeDrawer, m_sticky, m_openStudio, m_quit};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    m_caretResult = new ZulCaretLineResult(
+        m_editor, [this] { return qint64(m_editor->textCursor().blockNumber()); },
+        [this](qint64 lineIndex) -> std::optional<EvaluatedLine> {
+            if (!m_viewModel)
+                return std::nullopt;
+            for (const EvaluatedLine &line : m_viewModel->quickScratchSummary().lines) {
+                if (line.lineIndex == lineIndex)
+                    return line;
+            }
+            return std::nullopt;
+        },
+        this);
 
     if (m_viewModel) {
         m_editor->setPlainText(m_viewModel->quickScratchText());
@@ -283,12 +431,24 @@ MenuBarZulPopoverView::MenuBarZulPopoverView(ZulStudioViewModel *viewModel, std:
                 return;
             m_editor->setPlainText(m_viewModel->quickScratchText());
         });
-        connect(m_viewModel, &ZulStudioViewModel::quickScratchSummaryChanged, this,
-                &MenuBarZulPopoverView::refreshSummary);
+        connect(m_viewModel, &ZulStudioViewModel::quickScratchSummaryChanged, this, [this] {
+            refreshSummary();
+            m_caretResult->resultsChanged();
+        });
         for (auto signal : {&ZulStudioViewModel::noteAdded, &ZulStudioViewModel::noteRemoved})
             connect(m_viewModel, signal, this, [this](const QUuid &) { refreshNoteCount(); });
         connect(m_viewModel, &ZulStudioViewModel::notesReset, this, &MenuBarZulPopoverView::refreshNoteCount);
         connect(m_viewModel, &ZulStudioViewModel::languageChanged, this, &MenuBarZulPopoverView::refreshTexts);
+        connect(m_viewModel, &ZulStudioViewModel::lineResultRequested, this, [this] {
+            if (m_editor->isActiveWindow())
+                m_caretResult->speak();
+        });
+        // Copies and saves made here are told here: the studio that shows
+        // the toast may well be closed.
+        connect(m_viewModel, &ZulStudioViewModel::toastMessageChanged, this, [this] {
+            if (isActiveWindow() && m_viewModel->toastMessage())
+                VeskAnnouncer::announce(*m_viewModel->toastMessage(), this);
+        });
     }
     refreshTexts();
 }
@@ -320,6 +480,28 @@ QString MenuBarZulPopoverView::displayedRawLine(const QString &rawLine)
     return rawLine.mid(start, end - start);
 }
 
+bool MenuBarZulPopoverView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (key->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) {
+            if (m_resultList->isVisible())
+                m_resultList->setFocus(Qt::TabFocusReason);
+            else
+                focusNextPrevChild(true);
+            return true;
+        }
+        if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && modifiers.testFlag(Qt::ShiftModifier))) {
+            if (modifiers.testFlag(Qt::ControlModifier)) {
+                focusNextPrevChild(false);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void MenuBarZulPopoverView::takeScratchText()
 {
     if (!m_viewModel)
@@ -348,28 +530,26 @@ void MenuBarZulPopoverView::refreshSummary()
 
     // Rows are few; rebuilding them is simpler than matching them up.
     while (QLayoutItem *item = m_resultLayout->takeAt(0)) {
-        if (QLayout *row = item->layout()) {
-            while (QLayoutItem *inner = row->takeAt(0)) {
-                delete inner->widget();
-                delete inner;
-            }
-        }
+        delete item->widget();
         delete item;
     }
     m_rowLines.clear();
     m_rowResults.clear();
     const qsizetype shown = std::min<qsizetype>(summary.lines.size(), listedResults);
+    QList<QWidget *> rows;
     for (qsizetype i = 0; i < shown; ++i) {
         const EvaluatedLine &line = summary.lines.at(i);
-        auto *row = new QHBoxLayout;
+        auto *rowWidget = new QWidget(m_resultList);
+        auto *row = new QHBoxLayout(rowWidget);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         auto *raw = new VeskTextLine(displayedRawLine(line.rawLine),
                                      veskSystemFont(10.5, QFont::Normal, VeskFontDesign::monospaced),
-                                     VeskGlassTokens::textSecondary(), m_resultList);
+                                     VeskGlassTokens::textSecondary(), rowWidget);
         raw->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         raw->setMinimumWidth(kRawLineMinimumWidth);
         auto *result = new TextButton(veskSystemFont(11, QFont::Bold, VeskFontDesign::monospaced),
-                                      badgeColor(line.kind), m_resultList);
+                                      badgeColor(line.kind), rowWidget);
         result->setShrinkable();
         result->setText(line.formattedResult);
         result->setAccessibleName(spokenText(line, language));
@@ -380,10 +560,12 @@ void MenuBarZulPopoverView::refreshSummary()
         });
         row->addWidget(raw, 1);
         row->addWidget(result);
-        m_resultLayout->addLayout(row);
+        m_resultLayout->addWidget(rowWidget);
+        rows.append(rowWidget);
         m_rowLines.append(raw);
         m_rowResults.append(result);
     }
+    static_cast<ResultList *>(m_resultList)->setRows(summary.lines.mid(0, shown), rows, language);
     m_resultList->setVisible(shown > 0);
 }
 
@@ -424,6 +606,8 @@ void MenuBarZulPopoverView::refreshTexts()
     m_openStudio->setText(text("Open Studio", "Stüdyoyu Aç"));
     m_quit->setText(text("Quit", "Çıkış"));
     m_editor->setAccessibleName(m_title->text());
+    m_resultList->setAccessibleName(text("Results", "Sonuçlar"));
+    m_caretResult->setLanguage(language);
     refreshNoteCount();
     refreshSummary();
 }

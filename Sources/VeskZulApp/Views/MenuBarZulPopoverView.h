@@ -15,6 +15,7 @@ class QVBoxLayout;
 class VeskButton;
 class VeskFeedbackButton;
 class VeskTextLine;
+class ZulCaretLineResult;
 class ZulStudioViewModel;
 
 // The tray popover: a scratch calculator (its text and results live in the
@@ -56,6 +57,7 @@ public:
     static QString displayedRawLine(const QString &rawLine);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -84,5 +86,6 @@ private:
     VeskButton *m_openStudio = nullptr;
     VeskButton *m_quit = nullptr;
     QLabel *m_noteCount = nullptr;
+    ZulCaretLineResult *m_caretResult = nullptr;
     bool m_writingScratch = false;
 };

@@ -25,5 +25,6 @@ ZulChipButton *ZulChipGroup::stop() const
 
 bool ZulChipGroup::eventFilter(QObject *watched, QEvent *event)
 {
-    return event->type() == QEvent::KeyPress && moveAlong(m_chips, watched, static_cast<QKeyEvent *>(event)->key());
+    return event->type() == QEvent::KeyPress &&
+           moveAlong(m_chips, watched, static_cast<QKeyEvent *>(event)->key(), m_choosesOnMove);
 }

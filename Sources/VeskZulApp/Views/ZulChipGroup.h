@@ -20,6 +20,9 @@ public:
     explicit ZulChipGroup(QObject *parent = nullptr);
 
     void setChips(const QList<ZulChipButton *> &chips);
+    // For chips of which one is always chosen (radio buttons): the arrows
+    // choose the chip they move to.
+    void setChoosesOnMove(bool chooses) { m_choosesOnMove = chooses; }
     // Where Tab stops: the chip holding the keyboard, else the selected one,
     // else the first shown; null when none shows.
     ZulChipButton *stop() const;
@@ -32,13 +35,14 @@ public:
     // Moves the keyboard from `from` along the row for Left and Right (at
     // either end it stays) and tells whether the key was one of those.
     template <typename Chip>
-    static bool moveAlong(const QList<QPointer<Chip>> &chips, QObject *from, int key);
+    static bool moveAlong(const QList<QPointer<Chip>> &chips, QObject *from, int key, bool choose = false);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<QPointer<ZulChipButton>> m_chips;
+    bool m_choosesOnMove = false;
 };
 
 template <typename Chip>
@@ -54,7 +58,7 @@ Chip *ZulChipGroup::stop(const QList<QPointer<Chip>> &chips, Chip *selected)
 }
 
 template <typename Chip>
-bool ZulChipGroup::moveAlong(const QList<QPointer<Chip>> &chips, QObject *from, int key)
+bool ZulChipGroup::moveAlong(const QList<QPointer<Chip>> &chips, QObject *from, int key, bool choose)
 {
     if (key != Qt::Key_Left && key != Qt::Key_Right)
         return false;
@@ -63,6 +67,8 @@ bool ZulChipGroup::moveAlong(const QList<QPointer<Chip>> &chips, QObject *from, 
     for (at += step; at >= 0 && at < chips.size(); at += step) {
         if (chips[at] && !chips[at]->isHidden()) {
             chips[at]->setFocus(Qt::TabFocusReason);
+            if (choose)
+                chips[at]->click();
             break;
         }
     }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
 
 ZulEditorFindBar::ZulEditorFindBar(SynchronizedComputationalTextView *textView, QWidget *parent)
@@ -119,7 +120,7 @@ bool ZulEditorFindBar::findNext(bool backward)
     refreshCount();
     // The match is selected in the text, which does not hold the keyboard:
     // the reader hears where it is from the count alone.
-    VeskAnnouncer::announce(m_count->text(), this);
+    VeskAnnouncer::announce(m_spokenCount, this);
     return found;
 }
 
@@ -151,14 +152,16 @@ void ZulEditorFindBar::termEdited()
     if (!select(cursor.selectionStart(), false) && !m_caretBeforeOpening.isNull())
         m_textView->setTextCursor(m_caretBeforeOpening);
     refreshCount();
-    VeskAnnouncer::announceAfterPause(m_count->text(), this);
+    VeskAnnouncer::announceAfterPause(m_spokenCount, this);
 }
 
 void ZulEditorFindBar::refreshCount()
 {
     const QString term = m_field->text();
+    m_spokenCount.clear();
     if (term.isEmpty() || !m_textView) {
         m_count->clear();
+        m_count->setAccessibleName(QString());
         return;
     }
     QTextDocument *document = m_textView->document();
@@ -173,11 +176,29 @@ void ZulEditorFindBar::refreshCount()
     }
     if (total == 0) {
         m_count->setText(veskText(QStringLiteral("No matches"), QStringLiteral("Eşleşme yok"), m_language));
+        m_count->setAccessibleName(m_count->text());
+        m_spokenCount = m_count->text();
         return;
     }
     const QString place = index > 0 ? QString::number(index) : QStringLiteral("–");
     m_count->setText(veskText(QStringLiteral("%1 of %2"), QStringLiteral("%1 / %2"), m_language)
                          .arg(place, QString::number(total)));
+    // Said in words, "1 / 2" would be read as a fraction.
+    const QString words = index > 0 ? veskText(QStringLiteral("%1 of %2"), QStringLiteral("%2 eşleşmeden %1"), m_language)
+                                          .arg(index)
+                                          .arg(total)
+                                    : veskText(QStringLiteral("%1 matches"), QStringLiteral("%1 eşleşme"), m_language)
+                                          .arg(total);
+    m_count->setAccessibleName(words);
+    m_spokenCount = words;
+    // The match is selected in a text that does not hold the keyboard: its
+    // line is told with it.
+    if (index > 0) {
+        const QTextBlock line = current.block();
+        m_spokenCount += veskText(QStringLiteral(", line %1: "), QStringLiteral(", satır %1: "), m_language)
+                             .arg(line.blockNumber() + 1) +
+                         line.text().trimmed();
+    }
 }
 
 bool ZulEditorFindBar::eventFilter(QObject *watched, QEvent *event)

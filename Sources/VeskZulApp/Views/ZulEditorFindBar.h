@@ -65,5 +65,7 @@ private:
     // Where the caret was when the bar opened; where it goes back to when
     // the search found nothing.
     QTextCursor m_caretBeforeOpening;
+    // The count in words with the current match's line, as a reader is told.
+    QString m_spokenCount;
     bool m_found = false;
 };

@@ -133,6 +133,7 @@ void ZulEditorStatusBar::refresh()
         m_sum->setParts({{text("Sum", "Toplam"), {}, chipFont(QFont::Normal), muted},
                          {m_sumText, {}, chipFont(QFont::Bold), sumColour()}});
         m_sum->setHelpText(text("Click to copy document sum", "Toplamı kopyalamak için tıkla"));
+        m_sum->setAccessibleDescription(text("Space copies the document sum", "Boşluk toplamı kopyalar"));
     }
 
     // The average is never taken over fewer than one number.

@@ -527,7 +527,13 @@ VeskAccessiblePart ZulResultGutter::accessiblePart(int index) const
     const Row row = layoutRow(line, m_metrics->y(line.lineIndex));
     VeskAccessiblePart part;
     part.name = spokenText(line, m_language);
-    part.description = helpText(line);
+    // Said to someone on the keyboard; the tooltip speaks to the pointer.
+    part.role = QAccessible::ListItem;
+    part.description = line.kind == EvaluatedLineKind::checklist
+                           ? veskText(QStringLiteral("Space ticks or unticks the task"),
+                                      QStringLiteral("Boşluk görevi işaretler ya da işareti kaldırır"), m_language)
+                           : veskText(QStringLiteral("Enter copies "), QStringLiteral("Enter ile kopyalanır: "),
+                                      m_language) + line.formattedResult;
     part.rect = row.chip.toAlignedRect();
     part.isShown = row.chip.intersects(QRectF(rect()));
     part.hasKeyboard = hasFocus() && keyboardRecord() == index;

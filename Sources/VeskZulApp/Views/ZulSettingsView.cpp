@@ -148,6 +148,7 @@ ZulSettingsView::ZulSettingsView(ZulStudioViewModel &viewModel, const QColor &ac
         VeskAccessibleControl::setRole(segments, QAccessible::Grouping);
         m_edgeGroup = new ZulChipGroup(this);
         m_edgeGroup->setChips({m_leftEdge, m_rightEdge});
+        m_edgeGroup->setChoosesOnMove(true);
     }
     {
         auto *badges = new QHBoxLayout();

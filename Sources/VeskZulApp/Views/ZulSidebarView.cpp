@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -83,8 +84,9 @@ protected:
         QListView::focusInEvent(event);
         // Qt tells the reader of the list taking the keyboard only after
         // this returns, and the reader then speaks the list alone: the
-        // row the keyboard is on is told after that.
-        if (QAccessible::isActive())
+        // row the keyboard is on is told after that. Back from a menu the
+        // reader is still on the row and needs telling nothing.
+        if (QAccessible::isActive() && event->reason() != Qt::PopupFocusReason)
             QMetaObject::invokeMethod(this, [this] { tellReaderOfCurrentRow(); }, Qt::QueuedConnection);
     }
 
@@ -174,6 +176,20 @@ protected:
     void focusOutEvent(QFocusEvent *event) override
     {
         QListView::focusOutEvent(event);
+        // A row's menu takes the keyboard and gives it back: the row stays
+        // current meanwhile, so coming back is no move a reader is told of
+        // again. Should the menu send the keyboard elsewhere, it is let go.
+        if (event->reason() == Qt::PopupFocusReason) {
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection = connect(qApp, &QApplication::focusChanged, this, [this, connection](QWidget *, QWidget *now) {
+                if (QApplication::activePopupWidget())
+                    return;
+                disconnect(*connection);
+                if (now != this)
+                    selectionModel()->clearCurrentIndex();
+            });
+            return;
+        }
         selectionModel()->clearCurrentIndex();
     }
 };
@@ -264,6 +280,7 @@ ZulSidebarView::ZulSidebarView(ZulStudioViewModel &viewModel, const QColor &acce
     layout->addWidget(m_filterRow);
     m_filterGroup = new ZulChipGroup(this);
     m_filterGroup->setChips(m_filterChips);
+    m_filterGroup->setChoosesOnMove(true);
 
     // 3. Tags.
     m_tagStrip = new QScrollArea(this);
@@ -371,11 +388,11 @@ ZulSidebarView::ZulSidebarView(ZulStudioViewModel &viewModel, const QColor &acce
     // has followed the change.
     connect(&viewModel, &ZulStudioViewModel::searchTextChanged, this,
             [this] { VeskAnnouncer::announceAfterPause(listOutcome(), this); }, Qt::QueuedConnection);
+    // The list changes away from the chip chosen, which tells only that it
+    // is chosen: how many notes it leaves is told after.
     for (auto signal : {&ZulStudioViewModel::activeFilterChanged, &ZulStudioViewModel::selectedTagChanged}) {
-        connect(&viewModel, signal, this, [this] {
-            if (m_model->rowCount() == 0)
-                VeskAnnouncer::announce(listOutcome(), this);
-        }, Qt::QueuedConnection);
+        connect(&viewModel, signal, this, [this] { VeskAnnouncer::announce(listOutcome(), this); },
+                Qt::QueuedConnection);
     }
     connect(m_model, &ZulNoteListModel::tagsChanged, this, &ZulSidebarView::syncTags);
     connect(&viewModel, &ZulStudioViewModel::selectedTagChanged, this, &ZulSidebarView::syncTags);

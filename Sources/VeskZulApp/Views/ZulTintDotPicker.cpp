@@ -160,9 +160,13 @@ void ZulTintDotPicker::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right: {
         const qsizetype next = std::clamp<qsizetype>(at + (event->key() == Qt::Key_Left ? -1 : 1), 0,
                                                      qsizetype(tints.size()) - 1);
+        const bool moved = tints[size_t(next)] != m_keyboardTint;
         m_keyboardTint = tints[size_t(next)];
         update();
         VeskAccessibleControl::partsChanged(this);
+        // A group of radio buttons chooses as the arrows move.
+        if (moved && m_onSelect)
+            m_onSelect(m_keyboardTint);
         return;
     }
     case Qt::Key_Space:

@@ -61,9 +61,9 @@ ZulTrayPopoverWindow::ZulTrayPopoverWindow(ZulStudioViewModel *viewModel, std::f
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     VeskGlassScrollBar::apply(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
-    // It can take the keyboard, so a reader names it: the product's name,
-    // as the window's.
-    m_scroll->setAccessibleName(windowTitle());
+    // The controls inside take the keyboard and it follows them; a stop of
+    // its own would be an empty one to a reader.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_scroll);
     // Opening the studio or the drawer from here puts the popup away first.
     auto openStudio = [this, onOpenStudio = std::move(onOpenStudio)] {
@@ -112,12 +112,12 @@ void ZulTrayPopoverWindow::toggleNear(const std::optional<QRect> &trayIconGeomet
     showNear(trayIconGeometry);
 }
 
-void ZulTrayPopoverWindow::showNear(const std::optional<QRect> &trayIconGeometry)
+void ZulTrayPopoverWindow::showNear(const std::optional<QRect> &trayIconGeometry, bool byPointer)
 {
     QRect anchor;
     if (trayIconGeometry && trayIconGeometry->isValid() && !trayIconGeometry->isEmpty())
         anchor = *trayIconGeometry;
-    else if (const std::optional<QPoint> pointer = pointerProvider ? pointerProvider() : std::nullopt)
+    else if (const std::optional<QPoint> pointer = byPointer && pointerProvider ? pointerProvider() : std::nullopt)
         anchor = QRect(*pointer, QSize(1, 1));
     m_anchor = anchor;
     place();

@@ -54,7 +54,9 @@ public:
     // does one right after a click elsewhere put it away: that click was on
     // the icon.
     void toggleNear(const std::optional<QRect> &trayIconGeometry);
-    void showNear(const std::optional<QRect> &trayIconGeometry);
+    // Without the icon's place: by the pointer, or centred when opened from
+    // the keyboard.
+    void showNear(const std::optional<QRect> &trayIconGeometry, bool byPointer = true);
 
     // Where a popup of `size` goes for the icon's rectangle (in Qt screen
     // coordinates; a null one when its place is unknown) on a screen whose

@@ -16,6 +16,7 @@ namespace {
 const char *const kRoleProperty = "veskAccessibleRole";
 const char *const kOnProperty = "veskAccessibleOn";
 const char *const kExpandedProperty = "veskAccessibleExpanded";
+const char *const kReadAsOneProperty = "veskAccessibleReadAsOne";
 
 bool isQtClass(const QMetaObject *meta)
 {
@@ -135,14 +136,50 @@ QAccessibleInterface *ownInterfaceFactory(const QString &className, QObject *obj
     if (auto *picker = qobject_cast<VeskComboBox *>(widget))
         return new VeskAccessiblePicker(picker);
     if (dynamic_cast<VeskAccessibleParts *>(widget) || isOwnPaintedWidget(object->metaObject()) ||
-        widget->property(kRoleProperty).isValid())
+        widget->property(kRoleProperty).isValid() || widget->property(kReadAsOneProperty).isValid())
         return new VeskAccessibleControl(widget);
     return nullptr;
+}
+
+// The window a reader was last told came forward.
+QPointer<QObject> &toldActiveWindow()
+{
+    static QPointer<QObject> window;
+    return window;
+}
+
+// Qt tells that a window came forward when a menu of it opens and again
+// when the menu closes, and a reader then speaks the window's name between
+// the menu's items and after them. A menu is not told to come forward, and
+// a window already told to be forward is not told again until it has gone
+// back.
+void tellReader(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::StateChanged &&
+        static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().active) {
+        QAccessibleInterface *iface = event->accessibleInterface();
+        QObject *window = iface ? iface->object() : nullptr;
+        // A menu comes forward over its window, which stays where it was.
+        if (const auto *widget = qobject_cast<const QWidget *>(window); widget && widget->windowType() == Qt::Popup)
+            return;
+        if (window && iface->state().active) {
+            if (toldActiveWindow() == window)
+                return;
+            toldActiveWindow() = window;
+        } else if (window && toldActiveWindow() == window) {
+            toldActiveWindow() = nullptr;
+        }
+    }
+    // On to the platform's bridge, which answers when no handler is set.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(tellReader);
 }
 
 void installOwnInterfaceFactory()
 {
     QAccessible::installFactory(ownInterfaceFactory);
+    QAccessible::installUpdateHandler(tellReader);
 }
 
 } // namespace
@@ -162,6 +199,14 @@ void VeskAccessibleControl::setRole(QWidget *widget, QAccessible::Role role)
     widget->setProperty(kRoleProperty, int(role));
     // A widget's interface is made as the widget is, while a reader listens,
     // before its role could be chosen: that one of Qt's gives way to ours.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<VeskAccessibleControl *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void VeskAccessibleControl::setReadAsOne(QWidget *widget)
+{
+    widget->setProperty(kReadAsOneProperty, true);
     QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
     if (made && !dynamic_cast<VeskAccessibleControl *>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
@@ -310,6 +355,8 @@ int VeskAccessibleControl::childCount() const
 {
     if (const VeskAccessibleParts *painted = parts())
         return painted->accessiblePartCount();
+    if (widget()->property(kReadAsOneProperty).isValid())
+        return 0;
     return QAccessibleWidget::childCount();
 }
 
@@ -317,7 +364,7 @@ QAccessibleInterface *VeskAccessibleControl::child(int index) const
 {
     VeskAccessibleParts *painted = parts();
     if (!painted)
-        return QAccessibleWidget::child(index);
+        return widget()->property(kReadAsOneProperty).isValid() ? nullptr : QAccessibleWidget::child(index);
     if (index < 0 || index >= painted->accessiblePartCount())
         return nullptr;
     // One object per place, kept for as long as the place exists, so a
@@ -344,7 +391,7 @@ QAccessibleInterface *VeskAccessibleControl::childAt(int x, int y) const
 {
     const VeskAccessibleParts *painted = parts();
     if (!painted)
-        return QAccessibleWidget::childAt(x, y);
+        return widget()->property(kReadAsOneProperty).isValid() ? nullptr : QAccessibleWidget::childAt(x, y);
     const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
     for (int i = 0; i < painted->accessiblePartCount(); ++i) {
         const VeskAccessiblePart part = painted->accessiblePart(i);

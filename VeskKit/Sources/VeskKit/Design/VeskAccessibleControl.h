@@ -59,6 +59,9 @@ public:
     // Whether a control that folds something away (a panel's collapse
     // button) has it unfolded; a change is announced.
     static void setExpanded(QWidget *widget, bool expanded);
+    // Read as one object with its own name: the widgets inside it (a row's
+    // labels) are no objects of their own to a reader.
+    static void setReadAsOne(QWidget *widget);
     // Announces what changed among a widget's painted parts (names, states,
     // the keyboard's part, their number) since it was last asked.
     static void partsChanged(QWidget *widget);

@@ -56,12 +56,14 @@ public:
     }
 };
 
+// Made hidden: it shows first with its first news, so a reader is told of
+// it coming into view once, named.
 QWidget *voiceOf(QWidget *window)
 {
     if (auto *voice = window->findChild<Voice *>(QLatin1String(kVoiceName), Qt::FindDirectChildrenOnly))
         return voice;
     auto *voice = new Voice(window);
-    voice->show();
+    voice->hide();
     return voice;
 }
 
@@ -75,6 +77,13 @@ void speak()
         return;
     QWidget *voice = voiceOf(window);
     voice->setAccessibleName(message);
+    if (voice->isHidden()) {
+        // Showing tells the reader it came into view; the alert is the rest.
+        voice->show();
+        QAccessibleEvent alert(voice, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+        return;
+    }
     VeskAccessibleControl::announce(voice);
 }
 

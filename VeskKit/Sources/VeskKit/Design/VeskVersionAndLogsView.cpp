@@ -1,5 +1,7 @@
 #include "VeskKit/Design/VeskVersionAndLogsView.h"
 
+#include "VeskKit/Design/VeskAccessibleControl.h"
+#include "VeskKit/Design/VeskAnnouncer.h"
 #include "VeskKit/Design/VeskAppLoggerReveal.h"
 #include "VeskKit/Design/VeskBrandMark.h"
 #include "VeskKit/Design/VeskButton.h"
@@ -11,6 +13,7 @@
 #include "VeskKit/Design/VeskGlassScrollBar.h"
 #include "VeskKit/Design/VeskGlassTokens.h"
 #include "VeskKit/Design/VeskGroundBackground.h"
+#include "VeskKit/Design/VeskReadingList.h"
 #include "VeskKit/Design/VeskSymbol.h"
 #include "VeskKit/Design/VeskSymbolButton.h"
 #include "VeskKit/Design/VeskSymbolLabel.h"
@@ -23,9 +26,11 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QHash>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -50,6 +55,14 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QColor &colour,
     palette.setColor(QPalette::Text, colour);
     label->setPalette(palette);
     label->setObjectName(objectName);
+    return label;
+}
+
+// A title a reader can tell from the text under it.
+QLabel *asHeading(QLabel *label)
+{
+    VeskAccessibleControl::setRole(label, QAccessible::Heading);
+    label->setAccessibleName(label->text());
     return label;
 }
 
@@ -86,7 +99,7 @@ public:
         setLayout(layout);
         m_symbol = new VeskSymbolLabel(symbol, veskFontPixelSize(font), QFont::Weight(font.weight()), colour);
         layout->addWidget(m_symbol, 0, Qt::AlignTop);
-        m_label = plainLabel(title, font, colour, objectName);
+        m_label = asHeading(plainLabel(title, font, colour, objectName));
         m_label->setWordWrap(true);
         layout->addWidget(m_label, 1);
     }
@@ -138,6 +151,8 @@ public:
         setCheckable(true);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // One of the four is always chosen.
+        VeskAccessibleControl::setRole(this, QAccessible::RadioButton);
     }
 
     static QFont segmentFont() { return veskTextStyleFont(VeskTextStyle::caption, QFont::Medium); }
@@ -343,6 +358,9 @@ VeskVersionAndLogsView::VeskVersionAndLogsView(const QString &appName, const Ves
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     VeskGlassScrollBar::apply(scroll);
+    // The controls and rows inside take the keyboard, and the area scrolls
+    // to them; as a stop of its own it would say nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto *content = new QWidget;
@@ -360,6 +378,24 @@ VeskVersionAndLogsView::VeskVersionAndLogsView(const QString &appName, const Ves
     // The scroll area paints the content's background by default; the panel's
     // ground (or the host's) must show through.
     content->setAutoFillBackground(false);
+
+    // Tab goes as the panel reads, whatever order its parts were made in:
+    // the release history after the version card, the log lines after the
+    // log's controls.
+    QList<QWidget *> order;
+    if (m_closeButton)
+        order.append(m_closeButton);
+    order += {m_feedbackButton->button(), m_releaseList};
+    for (QAbstractButton *segment : std::as_const(m_filterButtons))
+        order.append(segment);
+    order += {m_refreshButton, m_copyButton, m_folderButton, m_clearButton, m_entryList};
+    // Only what can take the keyboard is given a place.
+    m_releaseList->setFocusPolicy(Qt::StrongFocus);
+    m_entryList->setFocusPolicy(Qt::StrongFocus);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    m_releaseList->refreshStop();
+    m_entryList->refreshStop();
 
     if (m_onClose) {
         auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -382,7 +418,7 @@ QWidget *VeskVersionAndLogsView::makeHeaderRow()
     header->setLayout(layout);
     layout->addWidget(makeBrandMark(24, m_appName));
     const QString title = m_appName + QStringLiteral(" · ") + text("Version & Logs", "Sürüm & Loglar");
-    layout->addWidget(plainLabel(title, veskSystemFont(16, QFont::Bold), Qt::white, QStringLiteral("title")));
+    layout->addWidget(asHeading(plainLabel(title, veskSystemFont(16, QFont::Bold), Qt::white, QStringLiteral("title"))));
     layout->addStretch(1);
     auto *close = new VeskSymbolButton(QStringLiteral("xmark.circle.fill"), 18, VeskGlassTokens::textSecondary());
     close->setObjectName(QStringLiteral("closeButton"));
@@ -405,7 +441,11 @@ QWidget *VeskVersionAndLogsView::makeVersionSummaryCard()
                                     veskTextStyleFont(VeskTextStyle::headline), accentColor(m_palette),
                                     QStringLiteral("versionTitle")),
                        1);
-    titleRow->addWidget(new VeskVersionBadge(m_version, true));
+    auto *badge = new VeskVersionBadge(m_version, true);
+    VeskAccessibleControl::setRole(badge, QAccessible::StaticText);
+    badge->setAccessibleName(text("Version %1, build %2", "Sürüm %1, derleme %2")
+                                 .arg(m_version.shortVersion, m_version.buildNumber));
+    titleRow->addWidget(badge);
     stack->addLayout(titleRow);
 
     stack->addWidget(wrappingLabel(text("Application version details, full release changelog from initial release "
@@ -453,10 +493,12 @@ QWidget *VeskVersionAndLogsView::makeReleaseHistoryCard()
                                     QStringLiteral("releaseTitle")),
                        1);
     stack->addLayout(titleRow);
-    m_releaseRows = new QVBoxLayout;
-    m_releaseRows->setContentsMargins(0, 0, 0, 0);
+    m_releaseList = new VeskReadingList(10);
+    m_releaseList->setObjectName(QStringLiteral("releaseList"));
+    m_releaseList->setAccessibleName(text("Release History", "Sürüm Geçmişi"));
+    m_releaseRows = m_releaseList->rowLayout();
     m_releaseRows->setSpacing(12);
-    stack->addLayout(m_releaseRows);
+    stack->addWidget(m_releaseList);
     rebuildReleaseRows();
     return card;
 }
@@ -488,6 +530,8 @@ QWidget *VeskVersionAndLogsView::makeRuntimeLogsCard()
     };
     auto *filter = new FilterTrack;
     filter->setObjectName(QStringLiteral("levelFilter"));
+    VeskAccessibleControl::setRole(filter, QAccessible::Grouping);
+    filter->setAccessibleName(text("Log level", "Log düzeyi"));
     auto *segments = row(2, 2, 2, 2, 2);
     filter->setLayout(segments);
     auto *group = new QButtonGroup(filter);
@@ -500,9 +544,11 @@ QWidget *VeskVersionAndLogsView::makeRuntimeLogsCard()
         segment->setFixedWidth(segmentWidth);
         group->addButton(segment);
         connect(segment, &QAbstractButton::clicked, this, [this, level = level] { selectLevel(level); });
+        segment->installEventFilter(this);
         segments->addWidget(segment);
         m_filterButtons.append(segment);
     }
+    syncFilterStop();
     filter->setFixedWidth(kFilterWidth);
     filter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     controls->addWidget(filter);
@@ -530,10 +576,12 @@ QWidget *VeskVersionAndLogsView::makeRuntimeLogsCard()
     connect(m_clearButton, &QAbstractButton::clicked, this, [this] { clearLog(); });
     stack->addLayout(toolbar);
 
-    m_entryRows = new QVBoxLayout;
-    m_entryRows->setContentsMargins(0, 0, 0, 0);
+    m_entryList = new VeskReadingList(6);
+    m_entryList->setObjectName(QStringLiteral("logList"));
+    m_entryList->setAccessibleName(text("Runtime log", "Çalışma logu"));
+    m_entryRows = m_entryList->rowLayout();
     m_entryRows->setSpacing(4);
-    stack->addLayout(m_entryRows);
+    stack->addWidget(m_entryList);
     rebuildEntryRows();
     return card;
 }
@@ -581,10 +629,61 @@ QString VeskVersionAndLogsView::timeOfDay(const QString &timestamp)
     return t >= 0 ? timestamp.mid(t + 1, 8) : timestamp.left(8);
 }
 
-QString VeskVersionAndLogsView::buildLine(const VeskReleaseLogRecord &record)
+QString VeskVersionAndLogsView::buildLine(const VeskReleaseLogRecord &record, VeskLanguage language)
 {
-    return QStringLiteral("Build ") + QString::number(record.toBuild) + QStringLiteral(" · ") + record.bumpKind +
-           u'/' + record.section;
+    // The release log's own words for the kind of change, where known.
+    static const QHash<QString, QString> turkish = {
+        {QStringLiteral("major"), QStringLiteral("büyük")},     {QStringLiteral("minor"), QStringLiteral("küçük")},
+        {QStringLiteral("patch"), QStringLiteral("yama")},      {QStringLiteral("Added"), QStringLiteral("Eklenen")},
+        {QStringLiteral("Changed"), QStringLiteral("Değişen")}, {QStringLiteral("Fixed"), QStringLiteral("Düzeltilen")},
+        {QStringLiteral("Removed"), QStringLiteral("Kaldırılan")},
+        {QStringLiteral("Deprecated"), QStringLiteral("Kullanımdan kalkan")},
+        {QStringLiteral("Security"), QStringLiteral("Güvenlik")},
+    };
+    const bool inTurkish = language == VeskLanguage::tr;
+    const auto word = [&](const QString &english) { return inTurkish ? turkish.value(english, english) : english; };
+    return (inTurkish ? QStringLiteral("Derleme ") : QStringLiteral("Build ")) + QString::number(record.toBuild) +
+           QStringLiteral(" · ") + word(record.bumpKind) + u'/' + word(record.section);
+}
+
+QString VeskVersionAndLogsView::spokenLevel(VeskLogLevel level, VeskLanguage language)
+{
+    switch (level) {
+    case VeskLogLevel::debug: return veskText(QStringLiteral("debug"), QStringLiteral("hata ayıklama"), language);
+    case VeskLogLevel::info: return veskText(QStringLiteral("info"), QStringLiteral("bilgi"), language);
+    case VeskLogLevel::warn: return veskText(QStringLiteral("warning"), QStringLiteral("uyarı"), language);
+    case VeskLogLevel::error: return veskText(QStringLiteral("error"), QStringLiteral("hata"), language);
+    }
+    return {};
+}
+
+void VeskVersionAndLogsView::syncFilterStop()
+{
+    // The chosen level is the filter's one stop, as in a group of radio
+    // buttons.
+    for (QAbstractButton *segment : std::as_const(m_filterButtons))
+        segment->setFocusPolicy(segment->isChecked() ? Qt::TabFocus : Qt::ClickFocus);
+}
+
+bool VeskVersionAndLogsView::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *segment = qobject_cast<QAbstractButton *>(watched);
+    const qsizetype at = segment ? m_filterButtons.indexOf(segment) : -1;
+    if (at >= 0 && event->type() == QEvent::KeyPress) {
+        // The arrows choose as they move, as a group of radio buttons does.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const qsizetype step = key == Qt::Key_Left || key == Qt::Key_Up ? -1
+                               : key == Qt::Key_Right || key == Qt::Key_Down ? 1
+                                                                             : 0;
+        if (step != 0) {
+            if (QAbstractButton *next = m_filterButtons.value(at + step)) {
+                next->setFocus(Qt::TabFocusReason);
+                next->click();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VeskVersionAndLogsView::showEvent(QShowEvent *event)
@@ -622,6 +721,7 @@ void VeskVersionAndLogsView::selectLevel(VeskLogLevel level)
     m_selectedMinLevel = level;
     if (QAbstractButton *chosen = filterButton(level))
         chosen->setChecked(true);
+    syncFilterStop();
     reloadEntries();
 }
 
@@ -634,6 +734,9 @@ void VeskVersionAndLogsView::copyLog()
     m_copiedToast = true;
     m_copyButton->setText(text("Copied", "Kopyalandı"));
     m_copyButton->updateGeometry();
+    // The label changes on the button the reader is on, which it does not
+    // say again.
+    VeskAnnouncer::announce(text("Log copied", "Log kopyalandı"), this);
 }
 
 void VeskVersionAndLogsView::revealLogFolder()
@@ -670,6 +773,8 @@ void VeskVersionAndLogsView::rebuildReleaseRows()
                                    veskTextStyleFont(VeskTextStyle::subheadline, QFont::Bold,
                                                      VeskFontDesign::monospaced),
                                    accentColor(m_palette), QStringLiteral("releaseVersion")));
+        // The drawn build line is the release log's own words in every language; a reader hears them in the
+        // panel's language.
         line->addWidget(plainLabel(buildLine(record), caption2Font(std::nullopt, VeskFontDesign::monospaced),
                                    VeskGlassTokens::textSecondary(), QStringLiteral("releaseBuildLine")));
         line->addStretch(1);
@@ -682,10 +787,13 @@ void VeskVersionAndLogsView::rebuildReleaseRows()
         if (!summary.isEmpty())
             stack->addWidget(wrappingLabel(summary, captionFont(QFont::Medium), VeskGlassTokens::textPrimary(),
                                            QStringLiteral("releaseSummary")));
-        for (const QString &detail : record.localizedDetails(code))
+        const QStringList details = record.localizedDetails(code);
+        for (const QString &detail : details)
             stack->addWidget(wrappingLabel(QStringLiteral("• ") + detail, caption2Font(),
                                            VeskGlassTokens::textSecondary(), QStringLiteral("releaseDetail")));
-        m_releaseRows->addWidget(box);
+        const QString heading = u'v' + record.toVersion + QStringLiteral(", ") + buildLine(record, m_language) +
+                                QStringLiteral(", ") + record.timestamp.left(10) + u'.';
+        m_releaseList->addRow(box, QStringList{heading, summary, details.join(u' ')}.join(u' ').simplified());
     }
 }
 
@@ -724,6 +832,7 @@ void VeskVersionAndLogsView::rebuildEntryRows()
         message->setTextInteractionFlags(Qt::TextSelectableByMouse);
         message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         line->addWidget(message, 1, Qt::AlignTop);
-        m_entryRows->addWidget(box);
+        m_entryList->addRow(box, timeOfDay(entry.timestamp) + QStringLiteral(", ") + spokenLevel(entry.level, m_language) +
+                                     QStringLiteral(", ") + entry.category + QStringLiteral(": ") + entry.message);
     }
 }

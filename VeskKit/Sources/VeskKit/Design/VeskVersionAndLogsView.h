@@ -19,6 +19,7 @@ class QVBoxLayout;
 class VeskAppLogger;
 class VeskButton;
 class VeskFeedbackButton;
+class VeskReadingList;
 
 // The diagnostics panel: the application's version, its release history and
 // the newest lines of its runtime log, with a level filter and the log
@@ -74,10 +75,13 @@ public:
     // The time column of a log row: up to eight characters after the first
     // "T", else the first eight.
     static QString timeOfDay(const QString &timestamp);
-    // "Build 42 · minor/Added".
-    static QString buildLine(const VeskReleaseLogRecord &record);
+    // "Build 42 · minor/Added"; spoken in Turkish "Derleme 42 · küçük/Eklenen".
+    static QString buildLine(const VeskReleaseLogRecord &record, VeskLanguage language = VeskLanguage::en);
+    // A log level as a reader says it, in the panel's language.
+    static QString spokenLevel(VeskLogLevel level, VeskLanguage language);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -90,6 +94,7 @@ private:
     void reloadAll();
     void reloadEntries();
     void selectLevel(VeskLogLevel level);
+    void syncFilterStop();
     void copyLog();
     void revealLogFolder();
     void clearLog();
@@ -119,6 +124,8 @@ private:
     VeskButton *m_clearButton = nullptr;
     QAbstractButton *m_closeButton = nullptr;
     VeskFeedbackButton *m_feedbackButton = nullptr;
+    VeskReadingList *m_releaseList = nullptr;
+    VeskReadingList *m_entryList = nullptr;
     QVBoxLayout *m_releaseRows = nullptr;
     QVBoxLayout *m_entryRows = nullptr;
 };
