@@ -352,12 +352,14 @@ void EndToEndStudio::oddFileDoesNotHoldUpStart()
         QVERIFY(!QFileInfo(path).isFile() && QFileInfo(path).isSymLink() == (kind != "fifo"));
 }
 
-// A copy that does not answer (stopped) keeps its data folder: a second
-// launch says so and touches nothing; once it is killed, a launch starts.
+// A copy that does not answer (stopped) keeps its data folder, made private
+// under the usual umask: a second launch says so and touches nothing; once
+// it is killed, a launch starts.
 void EndToEndStudio::stoppedCopyKeepsItsDataFolder()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server (run under xvfb-run)");
+    const auto umask = qScopeGuard([previous = ::umask(022)] { ::umask(previous); });
     const QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
@@ -392,6 +394,10 @@ void EndToEndStudio::stoppedCopyKeepsItsDataFolder()
     QVERIFY2(!launch(copies[0], 120000).isEmpty(), "the first copy showed no window");
     QTest::qWait(1000); // its first files written
     QVERIFY(::kill(pid_t(copies[0].processId()), SIGSTOP) == 0);
+    struct stat st {};
+    for (const auto &[name, mode] :
+         {std::pair{"", 0700u}, {"/logs", 0700u}, {"/notes.json", 0600u}, {"/logs/veskzul.log", 0600u}})
+        QVERIFY2(::stat(QFile::encodeName(data + name).constData(), &st) == 0 && (st.st_mode & 07777) == mode, name);
     const QMap<QString, QByteArray> before = files();
     QVERIFY(before.contains(data + "/notes.json"));
 

@@ -164,6 +164,7 @@ void TestZulStorageService::initTestCase()
     // Nothing here may reach the real home, even through the default folder.
     qputenv("HOME", QFile::encodeName(m_root.filePath("home")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath("xdg-data")));
+    ::umask(022); // the usual one: what a program makes is everyone's to read unless it says otherwise
 }
 
 void TestZulStorageService::init()
@@ -369,6 +370,7 @@ void TestZulStorageService::preservesUnreadableNotesFile()
     QFETCH(QByteArray, content);
     const QString path = folder() + "/notes.json";
     QVERIFY(writeBytes(path, content));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const ZulStorageService storage(folder());
 
     const ZulNotesLoadReport report = storage.loadNotesReporting();
@@ -382,6 +384,7 @@ void TestZulStorageService::preservesUnreadableNotesFile()
              qPrintable(report.keptCopyPath));
     QCOMPARE(QFileInfo(report.keptCopyPath).absolutePath(), QFileInfo(path).absolutePath());
     QVERIFY2(readBytes(report.keptCopyPath) == content, "the kept copy differs");
+    QCOMPARE(QFile::permissions(report.keptCopyPath), QFile::permissions(path));
     // Loaded again, as at the next start: the copy already kept is the one.
     QCOMPARE(ZulStorageService(folder()).loadNotesReporting().keptCopyPath, report.keptCopyPath);
 

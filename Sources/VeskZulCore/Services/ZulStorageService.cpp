@@ -319,6 +319,9 @@ ZulResult<QString> keepBeside(const QString &path, QLatin1StringView why, const 
                 return ZulResult<QString>::success(newest);
         }
     }
+    // A copy is as private as the file it copies, never more open.
+    const std::optional<struct stat> original = copyOf ? SharedFile::status(path) : std::nullopt;
+    const mode_t mode = original ? original->st_mode & 0777 : 0600;
     QString when = ZulIsoDate::format(QDateTime::currentDateTimeUtc());
     when.remove(u'-').remove(u':');
     const QString stem = path + u'.' + why + u'-' + when;
@@ -327,7 +330,7 @@ ZulResult<QString> keepBeside(const QString &path, QLatin1StringView why, const 
         if (QFileInfo::exists(candidate))
             continue;
         if (copyOf) {
-            const SharedFile::Created copy = SharedFile::createWhole(candidate, *copyOf);
+            const SharedFile::Created copy = SharedFile::createWhole(candidate, *copyOf, mode);
             if (!copy.opened && QFileInfo::exists(candidate))
                 continue;
             if (!copy.failure.isEmpty())
@@ -614,11 +617,11 @@ QString ZulStorageService::ratesFileURL() const
 
 ZulResult<void> ZulStorageService::ensureDirectoryExists() const
 {
-    std::error_code code;
-    std::filesystem::create_directories(QFile::encodeName(m_baseDirectory).toStdString(), code);
-    if (code)
+    // The notes are nobody else's to read: a folder made here is the user's alone.
+    if (const int error = UserFolders::makeFolders(m_baseDirectory); error != 0)
         return ZulResult<void>::failure(QStringLiteral("The folder %1 cannot be created: %2")
-                                            .arg(m_baseDirectory, QString::fromStdString(code.message())));
+                                            .arg(m_baseDirectory,
+                                                 QString::fromStdString(std::generic_category().message(error))));
     return ZulResult<void>::success();
 }
 
@@ -668,7 +671,8 @@ ZulResult<ZulSavedFile> ZulStorageService::writeFile(const QString &path, const 
         }
     }
 
-    const SharedFile::Replaced written = SharedFile::replaceWhole(path, bytes);
+    // Only the user may read the notes: a file made anew is theirs alone.
+    const SharedFile::Replaced written = SharedFile::replaceWhole(path, bytes, 0600);
     if (!written.failure.isEmpty())
         return failure(QStringLiteral("%1 cannot be written: %2").arg(path, written.failure));
     record.known = KnownVersion{stampOf(written.info), fingerprintOf(bytes), {}};

@@ -220,11 +220,10 @@ void VeskAppLogger::log(VeskLogLevel level, const QString& category, const QStri
         }
 
         std::lock_guard guard(m_lock);
-        std::error_code ec;
-        fs::create_directories(toPath(m_logDirectoryURL), ec);
-        if (ec) {
+        // What the application logs says what the user does: it is theirs alone.
+        if (const int error = UserFolders::makeFolders(m_logDirectoryURL); error != 0) {
             reportWriteFailure(m_appName, QStringLiteral("could not create the folder %1: %2")
-                                              .arg(m_logDirectoryURL, QString::fromLocal8Bit(ec.message())));
+                                              .arg(m_logDirectoryURL, errorText(error)));
             return;
         }
         rotateIfNeededLocked();
@@ -307,7 +306,7 @@ bool VeskAppLogger::appendLocked(const QByteArray& bytes, QString& failure)
             return false;
         }
         // No file yet: it appears whole or not at all.
-        failure = SharedFile::replaceWhole(m_currentLogFileURL, bytes).failure;
+        failure = SharedFile::replaceWhole(m_currentLogFileURL, bytes, 0600).failure;
         return failure.isEmpty();
     }
 
