@@ -536,6 +536,7 @@ void TestZulStorageService::unusableRatesFallBack_data()
     QTest::newRow("negative takes the built-in rate") << QByteArray(R"({"TRY": -38})") << QStringList({"TRY=38"});
     QTest::newRow("unknown code dropped") << QByteArray(R"({"XAU": 0, "GBP": 0.8})") << QStringList({"GBP=0.8"});
     QTest::newRow("lower-case code not matched") << QByteArray(R"({"eur": 0})") << QStringList();
+    QTest::newRow("code nothing converts dropped") << QByteArray(R"({"l": 1, "EUR": 0.5})") << QStringList({"EUR=0.5"});
 }
 
 void TestZulStorageService::unusableRatesFallBack()

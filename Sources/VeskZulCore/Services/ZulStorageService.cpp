@@ -252,16 +252,25 @@ bool ratesAreReadable(const QByteArray &bytes)
     return decodeRates(bytes).ok();
 }
 
+// What a table can be asked for: codes are looked up upper-cased, and only
+// ever as three-letter ISO codes. Any other key (a lower-case "eur" put in
+// by hand) is a currency nothing could convert.
+bool isCurrencyCode(const QString &code)
+{
+    return code.size() == 3 && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+}
+
 // A zero, negative or broken rate would turn every amount in that currency
 // into nonsense; the built-in rate is a better guess than none.
 CurrencyRateTable withUsableRates(CurrencyRateTable table)
 {
     const QHash<QString, double> &offline = CurrencyRateTable::offlineDefaults().ratesPerUSD;
     for (auto it = table.ratesPerUSD.begin(); it != table.ratesPerUSD.end();) {
-        if (std::isfinite(it.value()) && it.value() > 0) {
+        if (isCurrencyCode(it.key()) && std::isfinite(it.value()) && it.value() > 0) {
             ++it;
             continue;
         }
+        // The built-in table holds codes only: a key that is none goes.
         const auto fallback = offline.constFind(it.key());
         if (fallback != offline.cend()) {
             it.value() = *fallback;
