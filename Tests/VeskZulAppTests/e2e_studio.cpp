@@ -353,8 +353,9 @@ void EndToEndStudio::oddFileDoesNotHoldUpStart()
 }
 
 // A copy that does not answer (stopped) keeps its data folder, made private
-// under the usual umask: a second launch says so and touches nothing; once
-// it is killed, a launch starts.
+// under the usual umask: a second launch says so and touches nothing, not
+// even the temporary file of a save the stopped copy may be in; once it is
+// killed, a launch starts and removes that file.
 void EndToEndStudio::stoppedCopyKeepsItsDataFolder()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -398,6 +399,8 @@ void EndToEndStudio::stoppedCopyKeepsItsDataFolder()
     for (const auto &[name, mode] :
          {std::pair{"", 0700u}, {"/logs", 0700u}, {"/notes.json", 0600u}, {"/logs/veskzul.log", 0600u}})
         QVERIFY2(::stat(QFile::encodeName(data + name).constData(), &st) == 0 && (st.st_mode & 07777) == mode, name);
+    const QString unfinished = data + "/notes.json.tmp-3kq9z1x0m2ab";
+    QVERIFY(QFile(unfinished).open(QIODevice::WriteOnly));
     const QMap<QString, QByteArray> before = files();
     QVERIFY(before.contains(data + "/notes.json"));
 
@@ -412,6 +415,7 @@ void EndToEndStudio::stoppedCopyKeepsItsDataFolder()
 
     QVERIFY(::kill(pid_t(copies[0].processId()), SIGKILL) == 0 && copies[0].waitForFinished(10000));
     QVERIFY2(!launch(copies[2], 120000).isEmpty(), "the copy after a killed one did not start");
+    QVERIFY(!QFileInfo::exists(unfinished));
 }
 
 QTEST_GUILESS_MAIN(EndToEndStudio)

@@ -147,6 +147,7 @@ private slots:
 
     void totalStorageBytes_data();
     void totalStorageBytes();
+    void removesStaleTemporaryFiles();
     void tidyEphemeralNotes_data();
     void tidyEphemeralNotes();
 
@@ -763,6 +764,25 @@ void TestZulStorageService::totalStorageBytes()
         QVERIFY(writeBytes(folder() + "/" + parts.at(0), QByteArray(parts.at(1).toInt(), 'a')));
     }
     QTEST(ZulStorageService(folder()).totalStorageBytes(), "expected");
+}
+
+void TestZulStorageService::removesStaleTemporaryFiles()
+{
+    // The notes a link into a folder of their own; "-old" files last written an hour ago.
+    const QDir root(folder());
+    QVERIFY(root.mkpath("synced") && root.mkpath("data"));
+    QVERIFY(QFile::link("../synced/mine.json", root.filePath("data/notes.json")));
+    const QStringList stale = {"synced/mine.json.tmp-old", "data/config.json.tmp-3kq9z1x", "data/rates.json.tmp-0"};
+    const QStringList kept = {"synced/mine.json.tmp-new", "synced/notes.json.tmp-old", "data/mine.json.tmp-old",
+                              "data/config.json.tmp-ABC", "data/config.json.tmp-a.part", "data/config.json.tmp-"};
+    for (const QString &name : stale + kept) {
+        QFile file(root.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && (!name.endsWith("-old") || file.setFileTime(
+            QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime)));
+    }
+    QCOMPARE(ZulStorageService(root.filePath("data")).removeStaleTemporaryFiles(), stale.size());
+    for (const QString &name : stale + kept)
+        QVERIFY2(QFileInfo::exists(root.filePath(name)) != stale.contains(name), qPrintable(name));
 }
 
 void TestZulStorageService::tidyEphemeralNotes_data()

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSet>
@@ -27,6 +28,8 @@
 #include <vector>
 #include <atomic>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -895,6 +898,42 @@ qint64 ZulStorageService::totalStorageBytes() const
             total += qint64(st->st_size);
     }
     return total;
+}
+
+int ZulStorageService::removeStaleTemporaryFiles() const
+{
+    // As SharedFile::replaceWhole names them: a random 64-bit number in base 36.
+    static const QRegularExpression suffix(QStringLiteral("^[0-9a-z]{1,13}$"));
+    // Each folder looked through once, for the names of the files it holds.
+    QMap<QString, QStringList> prefixesByFolder;
+    for (const QString &path : {notesFileURL(), configFileURL(), ratesFileURL()}) {
+        const QFileInfo target(SharedFile::linkTarget(path));
+        prefixesByFolder[target.path()].append(target.fileName() + QStringLiteral(".tmp-"));
+    }
+    const std::optional<struct stat> ownFolder = SharedFile::status(m_baseDirectory);
+    // A save writes its file within a second or two and flushes it in far
+    // less than this, even to a slow disk: a file untouched for longer is no
+    // save under way.
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-600);
+    int removed = 0;
+    for (auto it = prefixesByFolder.cbegin(); it != prefixesByFolder.cend(); ++it) {
+        const std::optional<struct stat> folder = SharedFile::status(it.key());
+        const bool isOwnFolder =
+            ownFolder && folder && folder->st_dev == ownFolder->st_dev && folder->st_ino == ownFolder->st_ino;
+        const QFileInfoList files = QDir(it.key()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                                                                 QDir::NoSort);
+        for (const QFileInfo &file : files) {
+            const QString name = file.fileName();
+            const auto prefix = std::find_if(it->cbegin(), it->cend(),
+                                             [&name](const QString &p) { return name.startsWith(p); });
+            if (prefix == it->cend() || !suffix.match(name.mid(prefix->size())).hasMatch()
+                || file.ownerId() != ::getuid() || (!isOwnFolder && file.lastModified() > settled))
+                continue;
+            if (QFile::remove(file.filePath()))
+                ++removed;
+        }
+    }
+    return removed;
 }
 
 ZulStorageService::TidyResult ZulStorageService::tidyEphemeralNotes(const QList<ZulNote> &notes,
