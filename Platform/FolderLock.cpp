@@ -1,5 +1,7 @@
 #include "FolderLock.h"
 
+#include "UserFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -47,8 +49,9 @@ FolderLock &FolderLock::operator=(FolderLock &&other) noexcept
 FolderLock FolderLock::take(const QString &folder, const QString &lockFileName, std::chrono::milliseconds wait)
 {
     FolderLock lock;
-    if (!QDir().mkpath(folder)) {
-        lock.m_problem = QStringLiteral("the folder %1 cannot be created").arg(folder);
+    // Often the first thing made in a data folder: the folder is the user's alone.
+    if (const int error = UserFolders::makeFolders(folder); error != 0) {
+        lock.m_problem = describe(QStringLiteral("the folder %1 cannot be created").arg(folder), error);
         return lock;
     }
     const QString path = QDir(folder).filePath(lockFileName);

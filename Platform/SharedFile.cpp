@@ -198,18 +198,22 @@ std::optional<struct stat> status(const QString &path)
     return st;
 }
 
-Created createWhole(const QString &path, QByteArrayView bytes)
+Created createWhole(const QString &path, QByteArrayView bytes, mode_t mode)
 {
     Created created;
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // The owner's alone until written: the mode asked for may give others
+    // more, or the owner less.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         created.failure = systemError(errno);
         return created;
     }
     created.opened = true;
     Descriptor file(fd);
-    const int error = writeAll(fd, bytes);
+    int error = writeAll(fd, bytes);
+    if (error == 0 && ::fchmod(fd, mode & 0777) != 0)
+        error = errno;
     if (error != 0 || ::fsync(fd) != 0) {
         created.failure = systemError(error != 0 ? error : errno);
         file.reset();
@@ -258,7 +262,7 @@ QString linkTarget(const QString &path)
     return current;
 }
 
-Replaced replaceWhole(const QString &path, QByteArrayView bytes, const ReplaceSteps &steps)
+Replaced replaceWhole(const QString &path, QByteArrayView bytes, mode_t newFileMode, const ReplaceSteps &steps)
 {
     Replaced replaced;
     const QString target = linkTarget(path);
@@ -272,7 +276,7 @@ Replaced replaceWhole(const QString &path, QByteArrayView bytes, const ReplaceSt
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporaryName = finalName + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
         if (fd < 0 && errno != EEXIST) {
             replaced.failure = systemError(errno);
             return replaced;

@@ -102,8 +102,9 @@ struct Created
 
 // Writes `bytes` to a new file at `path`, never over anything already there,
 // and flushes it to the disk. A file that could not be written in full is
-// removed again.
-Created createWhole(const QString &path, QByteArrayView bytes);
+// removed again. The file gets exactly the permissions `mode` (those of the
+// file it copies, say), whatever the umask, and no others on the way.
+Created createWhole(const QString &path, QByteArrayView bytes, mode_t mode);
 
 struct Replaced
 {
@@ -135,8 +136,10 @@ struct ReplaceSteps
 // unless the new one is complete. When `path` is a symbolic link (into a
 // folder a sync tool shares, say), the file it leads to is replaced, in its
 // own folder, and the link stays as it is. The new file keeps the old one's
-// permissions.
-Replaced replaceWhole(const QString &path, QByteArrayView bytes, const ReplaceSteps &steps = ReplaceSteps::system());
+// permissions; where there was none, it is made with `newFileMode` less the
+// umask (0600: the user's alone, whatever the umask).
+Replaced replaceWhole(const QString &path, QByteArrayView bytes, mode_t newFileMode = 0666,
+                      const ReplaceSteps &steps = ReplaceSteps::system());
 
 // Where a write to `path` lands: the file its chain of symbolic links ends
 // at (which need not exist yet), or `path` itself when it is no link.

@@ -33,15 +33,22 @@ QByteArray accountHome()
 }
 
 // Each missing folder of `path` made, private to the user.
-void makeFolders(const QByteArray &path)
+int makePrivateFolders(const QByteArray &path)
 {
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    int error = ENOTDIR;
     for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
         const QByteArray prefix = slash < 0 ? path : path.left(slash);
-        if (!prefix.isEmpty())
-            ::mkdir(prefix.constData(), 0700);
+        if (!prefix.isEmpty() && ::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST)
+            error = errno;
         if (slash < 0)
-            return;
+            break;
     }
+    if (::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return 0;
+    return error;
 }
 
 QString baseFolder(const char *variable, const char *belowHome)
@@ -82,6 +89,11 @@ QString cacheHome()
     return baseFolder("XDG_CACHE_HOME", ".cache");
 }
 
+int makeFolders(const QString &path)
+{
+    return makePrivateFolders(QFile::encodeName(path));
+}
+
 QString reachablePath(const QByteArray &bytes, bool create)
 {
     const QString decoded = QFile::decodeName(bytes);
@@ -94,7 +106,7 @@ QString reachablePath(const QByteArray &bytes, bool create)
     if (const auto it = opened.constFind(bytes); it != opened.cend())
         return *it;
     if (create)
-        makeFolders(bytes);
+        makePrivateFolders(bytes);
     // Kept open for the whole run: the path below names it.
     const int fd = ::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)

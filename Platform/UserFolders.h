@@ -28,4 +28,11 @@ QString cacheHome();
 // Without /proc, or when the folder cannot be opened, the path as Qt decodes it.
 QString reachablePath(const QByteArray &bytes, bool create);
 
+// Makes the folder `path` names and each missing folder above it, each
+// private to the user (0700, as the XDG rules ask of the base folders),
+// whatever the umask; a folder already there keeps the permissions it has,
+// which may be the user's own choice. 0, or the errno of the folder that
+// could not be made (ENOTDIR where a file stands in the way).
+int makeFolders(const QString &path);
+
 } // namespace UserFolders

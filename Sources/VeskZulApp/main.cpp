@@ -93,6 +93,10 @@ int main(int argc, char *argv[])
             return status;
         }
     }
+    // Held, and nothing saved yet: a temporary file of a save is one that a
+    // killed run left, tens of megabytes at times, perhaps in a synced folder.
+    if (dataLock->state() == FolderLock::State::held)
+        storage.removeStaleTemporaryFiles();
 
     // Every window carries the icon the desktop entry names, drawn the same way.
     QGuiApplication::setWindowIcon(VeskAppIcon::windowIcon(VeskAppIdentity::veskZul, VeskProductPalette::deepIndigo));

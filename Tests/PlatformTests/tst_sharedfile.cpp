@@ -77,7 +77,7 @@ void TestSharedFile::replaceIsFlushedBeforeAndAfterTheRename()
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
     }
     QStringList log;
-    const SharedFile::Replaced replaced = SharedFile::replaceWhole(path, bytes, recording(log));
+    const SharedFile::Replaced replaced = SharedFile::replaceWhole(path, bytes, 0666, recording(log));
     QVERIFY2(replaced.failure.isEmpty(), qPrintable(replaced.failure));
     // The data reaches the disk before the name points at it, and the name
     // itself after; through a link, in the folder the link leads to.

@@ -352,12 +352,15 @@ void EndToEndStudio::oddFileDoesNotHoldUpStart()
         QVERIFY(!QFileInfo(path).isFile() && QFileInfo(path).isSymLink() == (kind != "fifo"));
 }
 
-// A copy that does not answer (stopped) keeps its data folder: a second
-// launch says so and touches nothing; once it is killed, a launch starts.
+// A copy that does not answer (stopped) keeps its data folder, made private
+// under the usual umask: a second launch says so and touches nothing, not
+// even the temporary file of a save the stopped copy may be in; once it is
+// killed, a launch starts and removes that file.
 void EndToEndStudio::stoppedCopyKeepsItsDataFolder()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server (run under xvfb-run)");
+    const auto umask = qScopeGuard([previous = ::umask(022)] { ::umask(previous); });
     const QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
@@ -392,6 +395,12 @@ void EndToEndStudio::stoppedCopyKeepsItsDataFolder()
     QVERIFY2(!launch(copies[0], 120000).isEmpty(), "the first copy showed no window");
     QTest::qWait(1000); // its first files written
     QVERIFY(::kill(pid_t(copies[0].processId()), SIGSTOP) == 0);
+    struct stat st {};
+    for (const auto &[name, mode] :
+         {std::pair{"", 0700u}, {"/logs", 0700u}, {"/notes.json", 0600u}, {"/logs/veskzul.log", 0600u}})
+        QVERIFY2(::stat(QFile::encodeName(data + name).constData(), &st) == 0 && (st.st_mode & 07777) == mode, name);
+    const QString unfinished = data + "/notes.json.tmp-3kq9z1x0m2ab";
+    QVERIFY(QFile(unfinished).open(QIODevice::WriteOnly));
     const QMap<QString, QByteArray> before = files();
     QVERIFY(before.contains(data + "/notes.json"));
 
@@ -406,6 +415,7 @@ void EndToEndStudio::stoppedCopyKeepsItsDataFolder()
 
     QVERIFY(::kill(pid_t(copies[0].processId()), SIGKILL) == 0 && copies[0].waitForFinished(10000));
     QVERIFY2(!launch(copies[2], 120000).isEmpty(), "the copy after a killed one did not start");
+    QVERIFY(!QFileInfo::exists(unfinished));
 }
 
 QTEST_GUILESS_MAIN(EndToEndStudio)

@@ -384,6 +384,11 @@ void TestMainZulStudioView::typingGoesIntoANewNote()
     const QImage holding = focused->grab().toImage();
     text->setFocus();
     QVERIFY(holding != focused->grab().toImage());
+
+    // A toast (a failed save's) leaves the text in sight, down to the line just typed.
+    viewModel().showToast(QStringLiteral("Could not save your notes: disk full"), true);
+    QTRY_COMPARE(m_view->toastBanner()->opacity(), 1.0);
+    QVERIFY(!m_view->toastBanner()->geometry().intersects(QRect(text->mapTo(m_view.get(), QPoint()), text->size())));
 }
 
 void TestMainZulStudioView::tabWalksEveryControlWithItsRing_data()

@@ -121,6 +121,8 @@ void TestZulJsonText::refuses_data()
     QTest::newRow("cut sequence at end") << QByteArray("[\"\xE2");
     QTest::newRow("nul byte") << QByteArray("[\"a\0b\"]", 7);
     QTest::newRow("raw newline in a plain run") << QByteArray("[\"abc\ndefghijklmnop\"]");
+    // The highest control byte, where an eight-byte test for "below a space" is off by one.
+    QTest::newRow("raw unit separator in a plain run") << QByteArray("[\"abcdefgh\x1fijklmnop\"]");
     QTest::newRow("stray byte in a plain run") << QByteArray("[\"abcdefghijk\x80lmnopqrstuvw\"]");
     QTest::newRow("unterminated plain run") << QByteArray("[\"abcdefghijklmnopqrstuvwxyz");
     QTest::newRow("too deep") << QByteArray(513, '[') + QByteArray(513, ']');

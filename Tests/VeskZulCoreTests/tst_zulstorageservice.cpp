@@ -147,6 +147,7 @@ private slots:
 
     void totalStorageBytes_data();
     void totalStorageBytes();
+    void removesStaleTemporaryFiles();
     void tidyEphemeralNotes_data();
     void tidyEphemeralNotes();
 
@@ -164,6 +165,7 @@ void TestZulStorageService::initTestCase()
     // Nothing here may reach the real home, even through the default folder.
     qputenv("HOME", QFile::encodeName(m_root.filePath("home")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath("xdg-data")));
+    ::umask(022); // the usual one: what a program makes is everyone's to read unless it says otherwise
 }
 
 void TestZulStorageService::init()
@@ -369,6 +371,7 @@ void TestZulStorageService::preservesUnreadableNotesFile()
     QFETCH(QByteArray, content);
     const QString path = folder() + "/notes.json";
     QVERIFY(writeBytes(path, content));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const ZulStorageService storage(folder());
 
     const ZulNotesLoadReport report = storage.loadNotesReporting();
@@ -382,6 +385,7 @@ void TestZulStorageService::preservesUnreadableNotesFile()
              qPrintable(report.keptCopyPath));
     QCOMPARE(QFileInfo(report.keptCopyPath).absolutePath(), QFileInfo(path).absolutePath());
     QVERIFY2(readBytes(report.keptCopyPath) == content, "the kept copy differs");
+    QCOMPARE(QFile::permissions(report.keptCopyPath), QFile::permissions(path));
     // Loaded again, as at the next start: the copy already kept is the one.
     QCOMPARE(ZulStorageService(folder()).loadNotesReporting().keptCopyPath, report.keptCopyPath);
 
@@ -533,6 +537,7 @@ void TestZulStorageService::unusableRatesFallBack_data()
     QTest::newRow("negative takes the built-in rate") << QByteArray(R"({"TRY": -38})") << QStringList({"TRY=38"});
     QTest::newRow("unknown code dropped") << QByteArray(R"({"XAU": 0, "GBP": 0.8})") << QStringList({"GBP=0.8"});
     QTest::newRow("lower-case code not matched") << QByteArray(R"({"eur": 0})") << QStringList();
+    QTest::newRow("code nothing converts dropped") << QByteArray(R"({"l": 1, "EUR": 0.5})") << QStringList({"EUR=0.5"});
 }
 
 void TestZulStorageService::unusableRatesFallBack()
@@ -759,6 +764,25 @@ void TestZulStorageService::totalStorageBytes()
         QVERIFY(writeBytes(folder() + "/" + parts.at(0), QByteArray(parts.at(1).toInt(), 'a')));
     }
     QTEST(ZulStorageService(folder()).totalStorageBytes(), "expected");
+}
+
+void TestZulStorageService::removesStaleTemporaryFiles()
+{
+    // The notes a link into a folder of their own; "-old" files last written an hour ago.
+    const QDir root(folder());
+    QVERIFY(root.mkpath("synced") && root.mkpath("data"));
+    QVERIFY(QFile::link("../synced/mine.json", root.filePath("data/notes.json")));
+    const QStringList stale = {"synced/mine.json.tmp-old", "data/config.json.tmp-3kq9z1x", "data/rates.json.tmp-0"};
+    const QStringList kept = {"synced/mine.json.tmp-new", "synced/notes.json.tmp-old", "data/mine.json.tmp-old",
+                              "data/config.json.tmp-ABC", "data/config.json.tmp-a.part", "data/config.json.tmp-"};
+    for (const QString &name : stale + kept) {
+        QFile file(root.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && (!name.endsWith("-old") || file.setFileTime(
+            QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime)));
+    }
+    QCOMPARE(ZulStorageService(root.filePath("data")).removeStaleTemporaryFiles(), stale.size());
+    for (const QString &name : stale + kept)
+        QVERIFY2(QFileInfo::exists(root.filePath(name)) != stale.contains(name), qPrintable(name));
 }
 
 void TestZulStorageService::tidyEphemeralNotes_data()

@@ -26,6 +26,7 @@
 #include "Views/ComputationalEditorView.h"
 #include "Views/SynchronizedComputationalTextView.h"
 #include "Views/ZulChipButton.h"
+#include "Views/ZulEditorStatusBar.h"
 #include "Views/ZulSettingsView.h"
 #include "Views/ZulSidebarView.h"
 #include "Views/ZulTabStops.h"
@@ -594,7 +595,14 @@ void MainZulStudioView::placeToast()
     if (!m_toast)
         return;
     const QSize size = m_toast->sizeHint();
-    const qreal shown = height() - toastBottomPadding - size.height();
+    qreal shown = height() - toastBottomPadding - size.height();
+    // The line just typed stands right above the note's status bar: the
+    // toast (a failed save's, say) rests on the bar, never over the text.
+    const auto *editor = qobject_cast<const ComputationalEditorView *>(m_editor.data());
+    if (editor && editor->statusBar()->isVisible()) {
+        const int barTop = editor->statusBar()->mapTo(this, QPoint()).y();
+        shown = std::min<qreal>(std::max<qreal>(shown, barTop), height() - size.height());
+    }
     const qreal hidden = height();
     const int y = int(hidden + (shown - hidden) * m_toastProgress);
     m_toast->setGeometry((width() - size.width()) / 2, y, size.width(), size.height());

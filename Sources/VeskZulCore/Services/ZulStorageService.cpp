@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSet>
@@ -27,6 +28,8 @@
 #include <vector>
 #include <atomic>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -252,16 +255,25 @@ bool ratesAreReadable(const QByteArray &bytes)
     return decodeRates(bytes).ok();
 }
 
+// What a table can be asked for: codes are looked up upper-cased, and only
+// ever as three-letter ISO codes. Any other key (a lower-case "eur" put in
+// by hand) is a currency nothing could convert.
+bool isCurrencyCode(const QString &code)
+{
+    return code.size() == 3 && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+}
+
 // A zero, negative or broken rate would turn every amount in that currency
 // into nonsense; the built-in rate is a better guess than none.
 CurrencyRateTable withUsableRates(CurrencyRateTable table)
 {
     const QHash<QString, double> &offline = CurrencyRateTable::offlineDefaults().ratesPerUSD;
     for (auto it = table.ratesPerUSD.begin(); it != table.ratesPerUSD.end();) {
-        if (std::isfinite(it.value()) && it.value() > 0) {
+        if (isCurrencyCode(it.key()) && std::isfinite(it.value()) && it.value() > 0) {
             ++it;
             continue;
         }
+        // The built-in table holds codes only: a key that is none goes.
         const auto fallback = offline.constFind(it.key());
         if (fallback != offline.cend()) {
             it.value() = *fallback;
@@ -319,6 +331,9 @@ ZulResult<QString> keepBeside(const QString &path, QLatin1StringView why, const 
                 return ZulResult<QString>::success(newest);
         }
     }
+    // A copy is as private as the file it copies, never more open.
+    const std::optional<struct stat> original = copyOf ? SharedFile::status(path) : std::nullopt;
+    const mode_t mode = original ? original->st_mode & 0777 : 0600;
     QString when = ZulIsoDate::format(QDateTime::currentDateTimeUtc());
     when.remove(u'-').remove(u':');
     const QString stem = path + u'.' + why + u'-' + when;
@@ -327,7 +342,7 @@ ZulResult<QString> keepBeside(const QString &path, QLatin1StringView why, const 
         if (QFileInfo::exists(candidate))
             continue;
         if (copyOf) {
-            const SharedFile::Created copy = SharedFile::createWhole(candidate, *copyOf);
+            const SharedFile::Created copy = SharedFile::createWhole(candidate, *copyOf, mode);
             if (!copy.opened && QFileInfo::exists(candidate))
                 continue;
             if (!copy.failure.isEmpty())
@@ -614,11 +629,11 @@ QString ZulStorageService::ratesFileURL() const
 
 ZulResult<void> ZulStorageService::ensureDirectoryExists() const
 {
-    std::error_code code;
-    std::filesystem::create_directories(QFile::encodeName(m_baseDirectory).toStdString(), code);
-    if (code)
+    // The notes are nobody else's to read: a folder made here is the user's alone.
+    if (const int error = UserFolders::makeFolders(m_baseDirectory); error != 0)
         return ZulResult<void>::failure(QStringLiteral("The folder %1 cannot be created: %2")
-                                            .arg(m_baseDirectory, QString::fromStdString(code.message())));
+                                            .arg(m_baseDirectory,
+                                                 QString::fromStdString(std::generic_category().message(error))));
     return ZulResult<void>::success();
 }
 
@@ -668,7 +683,8 @@ ZulResult<ZulSavedFile> ZulStorageService::writeFile(const QString &path, const 
         }
     }
 
-    const SharedFile::Replaced written = SharedFile::replaceWhole(path, bytes);
+    // Only the user may read the notes: a file made anew is theirs alone.
+    const SharedFile::Replaced written = SharedFile::replaceWhole(path, bytes, 0600);
     if (!written.failure.isEmpty())
         return failure(QStringLiteral("%1 cannot be written: %2").arg(path, written.failure));
     record.known = KnownVersion{stampOf(written.info), fingerprintOf(bytes), {}};
@@ -882,6 +898,42 @@ qint64 ZulStorageService::totalStorageBytes() const
             total += qint64(st->st_size);
     }
     return total;
+}
+
+int ZulStorageService::removeStaleTemporaryFiles() const
+{
+    // As SharedFile::replaceWhole names them: a random 64-bit number in base 36.
+    static const QRegularExpression suffix(QStringLiteral("^[0-9a-z]{1,13}$"));
+    // Each folder looked through once, for the names of the files it holds.
+    QMap<QString, QStringList> prefixesByFolder;
+    for (const QString &path : {notesFileURL(), configFileURL(), ratesFileURL()}) {
+        const QFileInfo target(SharedFile::linkTarget(path));
+        prefixesByFolder[target.path()].append(target.fileName() + QStringLiteral(".tmp-"));
+    }
+    const std::optional<struct stat> ownFolder = SharedFile::status(m_baseDirectory);
+    // A save writes its file within a second or two and flushes it in far
+    // less than this, even to a slow disk: a file untouched for longer is no
+    // save under way.
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-600);
+    int removed = 0;
+    for (auto it = prefixesByFolder.cbegin(); it != prefixesByFolder.cend(); ++it) {
+        const std::optional<struct stat> folder = SharedFile::status(it.key());
+        const bool isOwnFolder =
+            ownFolder && folder && folder->st_dev == ownFolder->st_dev && folder->st_ino == ownFolder->st_ino;
+        const QFileInfoList files = QDir(it.key()).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                                                                 QDir::NoSort);
+        for (const QFileInfo &file : files) {
+            const QString name = file.fileName();
+            const auto prefix = std::find_if(it->cbegin(), it->cend(),
+                                             [&name](const QString &p) { return name.startsWith(p); });
+            if (prefix == it->cend() || !suffix.match(name.mid(prefix->size())).hasMatch()
+                || file.ownerId() != ::getuid() || (!isOwnFolder && file.lastModified() > settled))
+                continue;
+            if (QFile::remove(file.filePath()))
+                ++removed;
+        }
+    }
+    return removed;
 }
 
 ZulStorageService::TidyResult ZulStorageService::tidyEphemeralNotes(const QList<ZulNote> &notes,

@@ -149,6 +149,17 @@ public:
     // Bytes taken by the notes, settings and rates files; missing ones count 0.
     qint64 totalStorageBytes() const;
 
+    // Removes what saves that never finished (a killed process, a power cut)
+    // left beside the notes, settings and rates files, or beside the files
+    // their links lead to: regular files of this user named as a save names
+    // its new file, "<name>.tmp-" and a few digits and lower-case letters,
+    // and nothing else. For a start that holds the folder's lock and has
+    // saved nothing yet: no save into the folder can be under way then. A
+    // copy of the program on another folder may save into the same linked
+    // file, so beside a linked file in a folder of its own only a temporary
+    // file nothing has written to for ten minutes goes. How many went.
+    int removeStaleTemporaryFiles() const;
+
     static QList<ZulNote> makeStarterNotes(const QDateTime &now);
     // Removes ephemeral notes that are neither pinned nor floating and were last
     // changed at least maxAgeHours before now; below 1 hour tidying is off.

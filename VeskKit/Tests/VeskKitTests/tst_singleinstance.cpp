@@ -53,6 +53,7 @@ private slots:
     void laterLaunchHandsOverAndExits();
     void firstLaunchBecomesPrimary_data();
     void firstLaunchBecomesPrimary();
+    void strangerAtTheSocketIsIgnored_data();
     void strangerAtTheSocketIsIgnored();
     void silentServerMeansFailure();
     void socketIsTheUsersAlone_data();
@@ -156,8 +157,16 @@ void tst_SingleInstance::firstLaunchBecomesPrimary()
     QCOMPARE(instance.claim(), VeskSingleInstance::Role::primary);
 }
 
+void tst_SingleInstance::strangerAtTheSocketIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("says");
+    QTest::newRow("another line") << QByteArray("something else\n");
+    QTest::newRow("nothing, for good") << QByteArray();
+}
+
 void tst_SingleInstance::strangerAtTheSocketIsIgnored()
 {
+    QFETCH(QByteArray, says);
     VeskSingleInstance primary(appId);
     QCOMPARE(primary.claim(), VeskSingleInstance::Role::primary);
     QSignalSpy reopened(&primary, &VeskSingleInstance::reopenRequested);
@@ -165,9 +174,9 @@ void tst_SingleInstance::strangerAtTheSocketIsIgnored()
     QLocalSocket stranger;
     stranger.connectToServer(primary.socketPath());
     QVERIFY(stranger.waitForConnected(2000));
-    stranger.write("something else\n");
-    QVERIFY(stranger.flush());
-    QTRY_COMPARE(stranger.state(), QLocalSocket::UnconnectedState);
+    stranger.write(says);
+    stranger.flush();
+    QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QLocalSocket::UnconnectedState, 10000);
     QCOMPARE(reopened.count(), 0);
 
     // The primary still serves proper requests.

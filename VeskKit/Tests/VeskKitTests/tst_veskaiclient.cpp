@@ -408,15 +408,19 @@ void tst_VeskAIClient::badEndpointsAreRefusedBeforeSending_data()
     QTest::addColumn<QString>("endpoint");
     QTest::addColumn<std::optional<QString>>("apiKey");
 
-    const std::optional<QString> key("sk-1");
-    QTest::newRow("empty") << VeskAIProvider::openAI << "" << key;
-    QTest::newRow("a bare word") << VeskAIProvider::openAI << "endpoint" << key;
-    QTest::newRow("relative path") << VeskAIProvider::ollamaLocal << "/api/chat" << std::optional<QString>();
-    QTest::newRow("no host") << VeskAIProvider::openAI << "https://" << key;
-    QTest::newRow("space in host") << VeskAIProvider::openAI << "https://exa mple.com/v1" << key;
-    QTest::newRow("file scheme") << VeskAIProvider::openAI << "file:///etc/passwd" << key;
-    QTest::newRow("ftp scheme") << VeskAIProvider::ollamaLocal << "ftp://127.0.0.1/chat" << std::optional<QString>();
-    QTest::newRow("checked before the key") << VeskAIProvider::openAI << "not a url" << std::optional<QString>();
+    QTest::addColumn<VeskAIClientError::Case>("failure");
+
+    const std::optional<QString> key("sk-1"), none;
+    const auto invalid = VeskAIClientError::Case::invalidEndpoint, clear = VeskAIClientError::Case::insecureEndpoint;
+    QTest::newRow("empty") << VeskAIProvider::openAI << "" << key << invalid;
+    QTest::newRow("a bare word") << VeskAIProvider::openAI << "endpoint" << key << invalid;
+    QTest::newRow("relative path") << VeskAIProvider::ollamaLocal << "/api/chat" << none << invalid;
+    QTest::newRow("no host") << VeskAIProvider::openAI << "https://" << key << invalid;
+    QTest::newRow("space in host") << VeskAIProvider::openAI << "https://exa mple.com/v1" << key << invalid;
+    QTest::newRow("file scheme") << VeskAIProvider::openAI << "file:///etc/passwd" << key << invalid;
+    QTest::newRow("ftp scheme") << VeskAIProvider::ollamaLocal << "ftp://127.0.0.1/chat" << none << invalid;
+    QTest::newRow("checked before the key") << VeskAIProvider::openAI << "not a url" << none << invalid;
+    QTest::newRow("key in clear") << VeskAIProvider::openAI << "http://127.0.0.1.invalid/v1" << key << clear;
 }
 
 void tst_VeskAIClient::badEndpointsAreRefusedBeforeSending()
@@ -428,7 +432,7 @@ void tst_VeskAIClient::badEndpointsAreRefusedBeforeSending()
     const std::optional<VeskAIClient::Result> result = ask(VeskAIConfig(provider, endpoint), apiKey);
     QVERIFY(result.has_value());
     QVERIFY(!result->ok());
-    QCOMPARE(result->error().errorCase(), VeskAIClientError::Case::invalidEndpoint);
+    QTEST(result->error().errorCase(), "failure");
 }
 
 void tst_VeskAIClient::answerIsReadFromTheReply_data()

@@ -224,6 +224,13 @@ void TestVeskAppLogger::redaction_data()
         << high + " password=hunter2" << high + " password=[REDACTED]";
     QTest::newRow("lone low surrogate ending a token, kept as it was")
         << "Bearer abcdefgh" + low + " secret: x" << "Bearer [REDACTED]" + low + " secret: [REDACTED]";
+    QTest::newRow("empty value, key below") << "secret=\napi_key: Zq7x9Kw2" << "secret=\napi_key: [REDACTED]";
+    QTest::newRow("empty value, member below") << "pwd=\n\"pwd\": \"Zq7x9K\"" << "pwd=\n\"pwd\": \"[REDACTED]\"";
+    QTest::newRow("empty value, line separator") << "token:\u2028pwd: Zq7x" << "token:\u2028pwd: [REDACTED]";
+    QTest::newRow("open quote, line separator") << "pwd=\"\u2028pwd\": \"Zq7x\"" << "pwd=\"\u2028pwd\": \"[REDACTED]\"";
+    QTest::newRow("bearer alone, key below") << "Bearer\npassword:Zq7x9Kw2" << "Bearer\npassword:[REDACTED]";
+    QTest::newRow("basic alone, key below")
+        << "authorization: basic\ntoken: Zq7x" << "authorization: basic\ntoken: [REDACTED]";
     QTest::newRow("nothing secret") << "Saved 3 notes in 12 ms" << "Saved 3 notes in 12 ms";
     QTest::newRow("empty") << "" << "";
 }

@@ -4,6 +4,7 @@
 #include "VeskKit/Cloud/VeskServerText.h"
 #include "VeskKit/Utilities/VeskReplyLimits.h"
 
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +29,15 @@ std::optional<QUrl> endpointUrl(const QString &text)
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return std::nullopt;
     return url;
+}
+
+// Where a key may go: only encrypted, or to this very machine (a local
+// server speaks plain http), never readable on the way to another.
+bool carriesKeysSafely(const QUrl &endpoint)
+{
+    const QString host = endpoint.host();
+    return endpoint.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
 // The key as it goes into the Authorization header. A key pasted from
@@ -161,6 +171,10 @@ void VeskAIClient::complete(const QString &systemPrompt, const QString &userProm
     const KeyCheck key = usableKey(apiKey);
     if (keyed && !key.ok()) {
         reportLater(receiver, completion, Result::failure(key.error()));
+        return;
+    }
+    if (keyed && !carriesKeysSafely(*endpoint)) {
+        reportLater(receiver, completion, Result::failure(VeskAIClientError::insecureEndpoint()));
         return;
     }
 

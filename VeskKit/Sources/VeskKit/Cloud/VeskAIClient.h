@@ -32,7 +32,8 @@ public:
     // Posts the chat request through the session. The endpoint and, for the
     // keyed services, the key are checked before anything is sent. The key,
     // trimmed of blanks and line breaks, goes into the request's
-    // Authorization header only, never into a log.
+    // Authorization header only, never into a log, and only over https or
+    // to this machine's own loopback address.
     // The completion runs on the context's thread once the answer (or the
     // failure) is in, always after complete() has returned, and not at all
     // when the context is gone by then. No context: the session is the context.

@@ -21,6 +21,11 @@ VeskAIClientError VeskAIClientError::invalidEndpoint()
     return VeskAIClientError(Case::invalidEndpoint, 0, {}, {});
 }
 
+VeskAIClientError VeskAIClientError::insecureEndpoint()
+{
+    return VeskAIClientError(Case::insecureEndpoint, 0, {}, {});
+}
+
 VeskAIClientError VeskAIClientError::missingAPIKey()
 {
     return VeskAIClientError(Case::missingAPIKey, 0, {}, {});
@@ -63,6 +68,12 @@ QString VeskAIClientError::errorDescription(VeskLanguage language) const
         return QStringLiteral("HTTP ") + QString::number(m_code) + QStringLiteral(": ") + m_message;
     case Case::invalidEndpoint:
         return veskText(QStringLiteral("Invalid AI endpoint URL."), QStringLiteral("Geçersiz AI uç noktası adresi."),
+                        language);
+    case Case::insecureEndpoint:
+        return veskText(QStringLiteral("A key is sent only over https: the AI endpoint must begin with https:// "
+                                       "unless it is on this computer."),
+                        QStringLiteral("Anahtar yalnızca https üzerinden gönderilir: AI uç noktası bu bilgisayarda "
+                                       "değilse https:// ile başlamalıdır."),
                         language);
     case Case::missingAPIKey:
         return veskText(QStringLiteral("API key or Quarnell credit token is required for this provider."),

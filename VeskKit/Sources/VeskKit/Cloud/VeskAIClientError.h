@@ -13,6 +13,9 @@ public:
     enum class Case {
         httpError,
         invalidEndpoint,
+        // A keyed service's endpoint is plain http to another machine: the
+        // key would travel readable by anyone on the way.
+        insecureEndpoint,
         missingAPIKey,
         // A key was given but holds a control character even after trimming.
         unusableAPIKey,
@@ -28,6 +31,7 @@ public:
 
     static VeskAIClientError httpError(int statusCode, const QString &message);
     static VeskAIClientError invalidEndpoint();
+    static VeskAIClientError insecureEndpoint();
     static VeskAIClientError missingAPIKey();
     static VeskAIClientError unusableAPIKey();
     static VeskAIClientError emptyResponse();

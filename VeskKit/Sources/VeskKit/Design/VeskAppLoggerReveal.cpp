@@ -1,12 +1,12 @@
 #include "VeskKit/Design/VeskAppLoggerReveal.h"
 
+#include "UserFolders.h"
 #include "VeskKit/Utilities/VeskAppLogger.h"
-
-#include <QDir>
 
 void revealInFinder(const VeskAppLogger &logger, const std::shared_ptr<VeskUrlOpener> &opener)
 {
-    QDir().mkpath(logger.logDirectoryURL());
+    // Made as the logger makes it: the user's alone.
+    UserFolders::makeFolders(logger.logDirectoryURL());
     if (opener)
         opener->openUrl(QUrl::fromLocalFile(logger.logDirectoryURL()));
 }

@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -17,6 +18,11 @@ const QByteArray reopenRequest = QByteArrayLiteral("reopen\n");
 const QByteArray acknowledgement = QByteArrayLiteral("ok\n");
 // A request is one short line; anything longer is not ours.
 constexpr qint64 maxRequestBytes = 64;
+// A launch writes its request as soon as it is connected and gives up on the
+// answer after claim()'s wait; a client still silent after as long is no
+// launch of ours, and would otherwise keep a descriptor for as long as it
+// likes (thousands of them run the process out of descriptors).
+constexpr int silentClientMs = 3000;
 
 // A folder only its owner, this user, can enter: whatever is inside is out
 // of everyone else's reach, whatever its own permissions say.
@@ -137,6 +143,7 @@ void VeskSingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(silentClientMs, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine()) {
                 if (socket->bytesAvailable() > maxRequestBytes)

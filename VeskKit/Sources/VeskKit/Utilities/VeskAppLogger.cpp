@@ -52,24 +52,29 @@ const std::vector<RedactionRule>& redactionRules()
     // The names whose value is a secret, as in key=value, key: value or a
     // JSON member.
     static const QString keys = QStringLiteral(R"((?:api[_-]?key|token|secret|password|passwd|pwd))");
+    // No value reaches past its line: after an empty "secret=" the next
+    // line's "api_key: ..." would be taken for its value, key word and all,
+    // and the key's own value would get through. So only blanks (\h) stand
+    // between a word, its sign and its value, and a quoted value ends with
+    // its line (\v: any line break, U+2028 included).
     static const std::vector<RedactionRule> rules = {
         // The whole token: base64 and base64url characters, padding, and the
         // dots between a JWT's parts.
-        makeRule(QStringLiteral(R"((?i)(bearer\s+)[A-Za-z0-9._~+/=\-]{8,})"), R"(\1[REDACTED])"),
-        makeRule(QStringLiteral(R"((?i)(authorization["']?\s*[=:]\s*["']?basic\s+)[A-Za-z0-9._~+/=\-]+)"),
+        makeRule(QStringLiteral(R"((?i)(bearer\h+)[A-Za-z0-9._~+/=\-]{8,})"), R"(\1[REDACTED])"),
+        makeRule(QStringLiteral(R"((?i)(authorization["']?\h*[=:]\h*["']?basic\h+)[A-Za-z0-9._~+/=\-]+)"),
                  R"(\1[REDACTED])"),
         // The password of scheme://user:password@host, up to the last "@"
         // before the host, as an unescaped "@" may stand inside it.
         makeRule(QStringLiteral(R"((://[^\s/?#@:]*:)[^\s/?#]+(@))"), R"(\1[REDACTED]\2)"),
         makeRule(QStringLiteral(R"(\b(sk-[A-Za-z0-9_\-]{10,})\b)"), "[REDACTED_KEY]"),
         makeRule(QStringLiteral(R"(\b(AIza[0-9A-Za-z\-_]{16,})\b)"), "[REDACTED_KEY]"),
-        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(\s*[=:]\s*)[^\s,;\"']+)"), R"(\1[REDACTED])"),
+        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(\h*[=:]\h*)[^\s,;\"']+)"), R"(\1[REDACTED])"),
         // The rule above stops at a quote mark, so password="..." and
         // "token": "..." would keep their values; a quoted value goes as a whole
         // (escaped quotes included, an unclosed quote up to the line's end).
-        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(["']?\s*[=:]\s*")(?:[^"\\\r\n]|\\.)+("?))"),
+        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(["']?\h*[=:]\h*")(?:[^"\\\v]|\\[^\v])+("?))"),
                  R"(\1[REDACTED]\2)"),
-        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(["']?\s*[=:]\s*')[^'\r\n]+('?))"),
+        makeRule(QStringLiteral("(?i)(") + keys + QStringLiteral(R"(["']?\h*[=:]\h*')[^'\v]+('?))"),
                  R"(\1[REDACTED]\2)"),
     };
     return rules;
@@ -220,11 +225,10 @@ void VeskAppLogger::log(VeskLogLevel level, const QString& category, const QStri
         }
 
         std::lock_guard guard(m_lock);
-        std::error_code ec;
-        fs::create_directories(toPath(m_logDirectoryURL), ec);
-        if (ec) {
+        // What the application logs says what the user does: it is theirs alone.
+        if (const int error = UserFolders::makeFolders(m_logDirectoryURL); error != 0) {
             reportWriteFailure(m_appName, QStringLiteral("could not create the folder %1: %2")
-                                              .arg(m_logDirectoryURL, QString::fromLocal8Bit(ec.message())));
+                                              .arg(m_logDirectoryURL, errorText(error)));
             return;
         }
         rotateIfNeededLocked();
@@ -307,7 +311,7 @@ bool VeskAppLogger::appendLocked(const QByteArray& bytes, QString& failure)
             return false;
         }
         // No file yet: it appears whole or not at all.
-        failure = SharedFile::replaceWhole(m_currentLogFileURL, bytes).failure;
+        failure = SharedFile::replaceWhole(m_currentLogFileURL, bytes, 0600).failure;
         return failure.isEmpty();
     }
 
