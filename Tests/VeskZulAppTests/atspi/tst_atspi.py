@@ -118,6 +118,9 @@ class VersionAndLogs(Studio):
         press(find(self.app.studio, pyatspi.ROLE_PUSH_BUTTON, self.words['badge']))
         self.panel = wait_for(lambda: next((w for w in self.app.windows() if role(w) == pyatspi.ROLE_DIALOG), None),
                               'the panel')
+        # Keys reach the panel only once the window manager gave it the keyboard; before that they go to the
+        # studio, which the panel blocks.
+        wait_for(lambda: name(self.panel) in HEARD.windows(), 'the panel to come forward')
         return self.panel
 
     words = {'badge': 'Version & Runtime Logs', 'headings': ['VeskZul · Version & Logs', 'Version & Release Info',
