@@ -75,6 +75,7 @@ public:
     std::function<QModelIndex()> selectedIndex;
     std::function<void(const QModelIndex &)> onKeyboardMove;
     std::function<void()> onEnter;
+    std::function<void()> onUndo;
 
 protected:
     void focusInEvent(QFocusEvent *event) override
@@ -92,6 +93,12 @@ protected:
     {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter) {
             onEnter();
+            return;
+        }
+        // Where a slip of the row's menu deleted a note, the keys that take
+        // a slip back bring it back.
+        if (event->matches(QKeySequence::Undo) && onUndo) {
+            onUndo();
             return;
         }
         followSelection();
@@ -320,6 +327,7 @@ ZulSidebarView::ZulSidebarView(ZulStudioViewModel &viewModel, const QColor &acce
     };
     noteList->onKeyboardMove = [this](const QModelIndex &index) { rowClicked(index); };
     noteList->onEnter = [this] { emit noteTextRequested(); };
+    noteList->onUndo = [this] { m_viewModel.restoreDeletedNote(); };
     m_noteList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_noteList->verticalScrollBar()->setSingleStep(16);
     m_noteList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
