@@ -9,6 +9,7 @@
 #include "Views/ZulSettingsView.h"
 #include "Views/ZulToggle.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QtTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <qpa/qwindowsysteminterface.h>
 
 using namespace studiotest;
@@ -55,6 +59,8 @@ private slots:
     void ratesStatusAndRefresh();
     void footprintIsFormatted();
     void languagePickerSetsLanguage();
+    void keysOnAClosedPickerShowWhatTheyChoose_data();
+    void keysOnAClosedPickerShowWhatTheyChoose();
     void everyLabelFollowsLanguage();
     void hotkeysSayWhereTheyWork_data();
     void hotkeysSayWhereTheyWork();
@@ -287,6 +293,54 @@ void TestZulSettingsView::languagePickerSetsLanguage()
     QCOMPARE(viewModel().language(), VeskLanguage(VeskLanguage::en));
     QCOMPARE(VeskUserDefaults::string(VeskLanguage::defaultsKey), std::optional<QString>("system"));
     QCOMPARE(combo->currentIndex(), 0);
+}
+
+void TestZulSettingsView::keysOnAClosedPickerShowWhatTheyChoose_data()
+{
+    QTest::addColumn<bool>("language"); // the language picker, else the currency's
+    QTest::addColumn<QString>("keys"); // to the picker holding the keyboard, then to its list once open
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<bool>("languageChosen"); // the first language of the list
+    QTest::addColumn<QString>("spoken");
+    const QString purpose = "Default Currency (Mixed-Currency Blocks): ";
+    QTest::newRow("Down chooses the next currency and says it") << false << "Down" << "USD" << false << purpose + "USD";
+    QTest::newRow("a letter chooses a currency and says it") << false << "E" << "EUR" << false << purpose + "EUR";
+    QTest::newRow("Up on the first currency chooses nothing") << false << "Up" << "TRY" << false << "";
+    QTest::newRow("Down on the language opens its list") << true << "Down" << "TRY" << false << "";
+    QTest::newRow("End on the language opens its list") << true << "End" << "TRY" << false << "";
+    QTest::newRow("a letter on the language opens its list") << true << "A" << "TRY" << false << "";
+    QTest::newRow("Return in the open list chooses") << true << "Down Down Return" << "TRY" << true << "";
+}
+
+void TestZulSettingsView::keysOnAClosedPickerShowWhatTheyChoose()
+{
+    QFETCH(bool, language);
+    QFETCH(QString, keys);
+    QFETCH(QString, currency);
+    QFETCH(bool, languageChosen);
+    QFETCH(QString, spoken);
+    // As with a screen reader listening.
+    QPlatformAccessibility *reader = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    reader->setActive(true);
+    QComboBox *picker = language ? m_view->languagePicker()->comboBox() : m_view->currencyPicker();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    picker->setFocus(Qt::TabFocusReason);
+    for (const QString &key : keys.split(' ')) {
+        QWidget *to = picker->view()->isVisible() ? static_cast<QWidget *>(picker->view()) : picker;
+        if (key.size() == 1)
+            QTest::keyClick(to, key.at(0).toLatin1());
+        else
+            QTest::keyClick(to, QKeySequence(key)[0].key());
+    }
+    const bool open = picker->view()->isVisible();
+    picker->hidePopup();
+    QTest::qWait(20);
+    reader->setActive(false);
+    QCOMPARE(open, language && !languageChosen);
+    QCOMPARE(viewModel().config().defaultCurrency, currency);
+    QCOMPARE(viewModel().language(), languageChosen ? VeskLanguage::sortedCases().first() : VeskLanguage(VeskLanguage::en));
+    const QWidget *voice = m_view->findChild<QWidget *>("veskAnnouncerVoice");
+    QCOMPARE(voice ? voice->accessibleName() : QString(), spoken);
 }
 
 void TestZulSettingsView::everyLabelFollowsLanguage()
