@@ -252,10 +252,14 @@ void TestZulSettingsView::ratesStatusAndRefresh()
     QVERIFY(!m_view->lastSyncedLabel()->isVisible());
     QCOMPARE(m_view->refreshRatesButton()->text(), QString("Refresh Live Rates"));
 
-    click(m_view->refreshRatesButton());
+    // Pressed with the keyboard, the button keeps it while it refreshes, not
+    // the font size slider next to it, whose next arrow key would change the size.
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    m_view->refreshRatesButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_view->windowHandle(), Qt::Key_Space);
     QCOMPARE(m_studio->rates->requests, 1);
     QCOMPARE(m_view->refreshRatesButton()->text(), QString("Refreshing..."));
-    QVERIFY(!m_view->refreshRatesButton()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), m_view->refreshRatesButton());
     click(m_view->refreshRatesButton());
     QCOMPARE(m_studio->rates->requests, 1);
 
