@@ -69,6 +69,10 @@ void FloatingStickyNoteController::showSticky(const QUuid &noteID)
 
     const QPointer<FloatingStickyNoteController> weakSelf(this);
     const QPointer<ZulStudioViewModel> viewModel(m_viewModel);
+    const auto close = [viewModel, noteID] {
+        if (viewModel)
+            viewModel->closeFloatingSticky(noteID);
+    };
     auto *view = new FloatingStickyNoteView(
         m_viewModel, noteID, state,
         [weakSelf, noteID] {
@@ -79,10 +83,7 @@ void FloatingStickyNoteController::showSticky(const QUuid &noteID)
             if (weakSelf)
                 weakSelf->toggleAlwaysOnTop(noteID);
         },
-        [viewModel, noteID] {
-            if (viewModel)
-                viewModel->closeFloatingSticky(noteID);
-        });
+        close);
     auto *host = new FirstClickHostingView(view);
     const QPointer<StickyWindowState> weakState(state);
     host->setOnHoverChanged([weakState](bool inside) {
@@ -96,6 +97,7 @@ void FloatingStickyNoteController::showSticky(const QUuid &noteID)
 
     connect(panel, &StickyNotePanel::frameChanged, this,
             [this, noteID](const QRectF &frame, bool moved) { persistFrame(noteID, frame, moved); });
+    connect(panel, &StickyNotePanel::closeRequested, this, close);
     m_panelsByNoteID.insert(noteID, HostedSticky{noteID, panel, state});
 
     panel->show();

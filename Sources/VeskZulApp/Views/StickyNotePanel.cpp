@@ -6,6 +6,7 @@
 #include "Views/ZulPanelCornerMask.h"
 #include "Views/ZulScreenLayout.h"
 
+#include <QCloseEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -94,6 +95,18 @@ void StickyNotePanel::reportFrame()
     const bool moved = m_reported.topLeft() != m_lastFrame->topLeft();
     m_lastFrame = m_reported;
     emit frameChanged(ZulWindowPlacement::frameOf(this), moved);
+}
+
+void StickyNotePanel::closeEvent(QCloseEvent *event)
+{
+    // Hidden by the window manager alone, the note would stay a sticky that
+    // shows nowhere until the next start.
+    if (event->spontaneous()) {
+        event->ignore();
+        emit closeRequested();
+        return;
+    }
+    VeskDraggableFloatingPanel::closeEvent(event);
 }
 
 void StickyNotePanel::resizeEvent(QResizeEvent *event)
