@@ -1,6 +1,7 @@
 #include "Views/FloatingStickyNoteController.h"
 
 #include "VeskKit/Design/VeskEasing.h"
+#include "VeskKit/Design/VeskPanelWindow.h"
 #include "ViewModels/ZulStudioViewModel.h"
 #include "Views/FirstClickHostingView.h"
 #include "Views/FloatingStickyGeometry.h"
@@ -46,10 +47,13 @@ QRectF FloatingStickyNoteController::resolvedInitialFrame(const std::optional<QR
 void FloatingStickyNoteController::showSticky(const QUuid &noteID)
 {
     if (const auto found = m_panelsByNoteID.constFind(noteID); found != m_panelsByNoteID.cend() && found->panel) {
-        // Already open: only to the front, as it stands.
-        found->panel->show();
-        found->panel->raise();
-        found->panel->activateWindow();
+        // Already open: only to the front, as it stands; a panel the window
+        // manager was asked to minimise comes back from there.
+        StickyNotePanel *panel = found->panel;
+        panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
+        panel->show();
+        panel->raise();
+        VeskPanelWindow::activate(panel);
         return;
     }
     const std::optional<ZulNote> note = m_viewModel->note(noteID);

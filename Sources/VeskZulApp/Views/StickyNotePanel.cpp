@@ -1,6 +1,7 @@
 #include "Views/StickyNotePanel.h"
 
 #include "VeskKit/Design/VeskAccessibleControl.h"
+#include "VeskKit/Design/VeskPanelWindow.h"
 #include "VeskKit/Design/VeskWindowResizeGrips.h"
 #include "Views/FloatingStickyNoteView.h"
 #include "Views/ZulPanelCornerMask.h"
@@ -54,6 +55,8 @@ void StickyNotePanel::setAlwaysOnTop(bool onTop)
     overrideWindowFlags(flags);
     if (QWindow *window = windowHandle())
         window->setFlags(flags);
+    // Below other windows it is found as they are, by Alt+Tab and the taskbar.
+    VeskPanelWindow::setListed(this, !onTop);
 }
 
 void StickyNotePanel::watchWindow()

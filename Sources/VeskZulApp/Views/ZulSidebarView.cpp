@@ -13,6 +13,7 @@
 #include "VeskKit/Design/VeskGlassTokens.h"
 #include "VeskKit/Design/VeskSymbolLabel.h"
 #include "VeskKit/Localization/VeskText.h"
+#include "ViewModels/ZulStickyControlling.h"
 #include "ViewModels/ZulStudioViewModel.h"
 #include "Views/ZulChipButton.h"
 #include "Views/ZulChipGroup.h"
@@ -542,6 +543,10 @@ QMenu *ZulSidebarView::makeContextMenu(const QUuid &noteID, QWidget *parent)
     ZulStudioViewModel *viewModel = &m_viewModel;
     menu->addAction(note->isPinned ? text("Unpin Note", "Sabitlemeyi Kaldır") : text("Pin Note", "Notu Sabitle"),
                     this, [viewModel, noteID] { viewModel->togglePin(noteID); });
+    // A sticky under other windows is brought to the front from its note.
+    if (note->isFloatingSticky)
+        menu->addAction(text("Show Sticky", "Yapışkanı Göster"), this,
+                        [viewModel, noteID] { viewModel->ensureStickyController().showSticky(noteID); });
     menu->addAction(note->isFloatingSticky ? text("Close Floating Sticky", "Yüzen Yapışkanı Kapat")
                                            : text("Float as Sticky Note", "Yüzen Yapışkan Olarak Aç"),
                     this, [viewModel, noteID] { viewModel->toggleFloatingSticky(noteID); });
