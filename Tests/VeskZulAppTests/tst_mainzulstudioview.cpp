@@ -344,10 +344,14 @@ void TestMainZulStudioView::aDeletedNoteComesBackWhole()
     }
     QVERIFY(!viewModel().note(id));
     QCOMPARE(m_studio->notesOnDisk().size(), 1);
-    if (undo == "keys")
+    if (undo == "keys") {
         QTest::keyClick(m_view->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
-    else
-        QTest::mouseClick(m_view->toastBanner()->findChild<QAbstractButton *>("toastAction"), Qt::LeftButton);
+    } else {
+        auto *button = m_view->toastBanner()->findChild<QAbstractButton *>("toastAction");
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->text(), QString("Undo"));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
     // Every field as it was, selected again, its sticky up again, and saved.
     QCOMPARE(viewModel().note(id), std::optional<ZulNote>(before));
