@@ -490,6 +490,77 @@ void BM_EditorLeaveHugeNote(benchmark::State &state)
 }
 BENCHMARK(BM_EditorLeaveHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Coming back to a 5 MiB note left with the caret nine tenths of the way
+// down and the view there: from the switch back to the end of the first
+// paint of the note where it was left.
+void BM_EditorReturnToHugeNote(benchmark::State &state)
+{
+    application();
+    QTemporaryDir folder;
+    ZulStudioViewModel model(ZulStorageService(folder.path()));
+    const ZulNote huge = model.createNote(QStringLiteral("Log"), BenchProfile::longNote(5 << 20), ZulNoteTint::indigo,
+                                          false, false);
+    const ZulNote small = model.createNote(QStringLiteral("Sums"), QStringLiteral("12 + 30\nsum"), ZulNoteTint::amber,
+                                           false, false);
+    untilEvaluated(model, huge.id, 20000);
+    ComputationalEditorView view(&model, huge.id, false, true);
+    view.resize(1180, 740);
+    view.show();
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.setNoteID(huge.id);
+        while (view.textView()->isLoading())
+            QCoreApplication::processEvents();
+        SynchronizedComputationalTextView *text = view.textView();
+        text->setFocus();
+        QTextCursor deep(text->document());
+        deep.setPosition(text->document()->characterCount() * 9 / 10);
+        text->setTextCursor(deep);
+        settle();
+        view.setNoteID(small.id);
+        settle();
+        PaintCounter textPaints(text->viewport());
+        state.ResumeTiming();
+        timer.start();
+        view.setNoteID(huge.id);
+        untilPainted(textPaints);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_EditorReturnToHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Opening a note of one line of `range(0)` characters in a new editor that
+// takes the keyboard: from making the editor to the end of its first paint.
+// The caret stands at the end of the line, far below what is seen.
+void BM_EditorOpenHugeLine(benchmark::State &state)
+{
+    application();
+    QTemporaryDir folder;
+    ZulStudioViewModel model(ZulStorageService(folder.path()));
+    const ZulNote note = model.createNote(QStringLiteral("Line"), QStringLiteral("12 + 3 words ").repeated(state.range(0) / 13),
+                                          ZulNoteTint::indigo, false, false);
+    untilEvaluated(model, note.id, 20000);
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        auto view = std::make_unique<ComputationalEditorView>(&model, note.id, false, true);
+        PaintCounter textPaints(view->textView()->viewport());
+        view->resize(1180, 740);
+        view->show();
+        view->activateWindow();
+        view->textView()->setFocus();
+        untilPainted(textPaints);
+        settle();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        view.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EditorOpenHugeLine)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Typing at about seven keys a second into a line in the middle of a note
 // of `range(0)` characters: the main thread's time per key (from the key to
 // the end of the text's repaint) is the iteration time; result_ms is the

@@ -547,6 +547,8 @@ void TestSynchronizedComputationalTextView::longNotesShowInRows()
     Fixture shown(420, 260);
     shown.view.loadNoteText(expected);
     QTRY_VERIFY(!shown.view.isLoading());
+    // Its rows below the first screen are laid out over the next turns.
+    QTRY_VERIFY(!static_cast<EditorRowLayout *>(shown.view.document()->documentLayout())->isLayingOut());
     for (Fixture *each : {&f, &shown}) {
         // A row is measured when first drawn; the view then knows how wide
         // the text runs.

@@ -103,7 +103,7 @@ SynchronizedComputationalTextView::SynchronizedComputationalTextView(QWidget *pa
         m_caretShown = !m_caretShown;
         // Scrolling may have moved the caret since it was last drawn.
         viewport()->update(m_caretRect);
-        m_caretRect = caretRect().adjusted(-2, 0, 2, 0);
+        m_caretRect = caretOutOfSight() ? QRect() : caretRect().adjusted(-2, 0, 2, 0);
         viewport()->update(m_caretRect);
     });
     // The text edit scrolls to where its own layout puts the caret; a line
@@ -233,6 +233,9 @@ void SynchronizedComputationalTextView::loadNoteText(const QString &text, std::s
     m_history = history ? std::move(history) : std::make_shared<ZulNoteUndoHistory>(text);
     m_history->follow(text);
     if (text != m_text) {
+        // The caret the text carries along as it goes in is not this note's:
+        // it is neither drawn nor shown on the way.
+        const QScopedValueRollback showing(m_showingPlace, true);
         m_text = text;
         rebuildLines();
         rebuildDocument();
@@ -928,13 +931,26 @@ void SynchronizedComputationalTextView::paintEvent(QPaintEvent *event)
     }
     document()->documentLayout()->draw(&painter, context);
 
-    if (!hasFocus() || !m_caretShown || isReadOnly() || cursor.hasSelection())
+    if (!hasFocus() || !m_caretShown || isReadOnly() || cursor.hasSelection() || caretOutOfSight())
         return;
     painter.resetTransform();
     painter.setClipping(false);
     const QRect caret = caretRect();
     m_caretRect = caret.adjusted(-2, 0, 2, 0);
     painter.fillRect(QRectF(caret.x(), caret.y(), caretWidth, caret.height()), m_accent);
+}
+
+bool SynchronizedComputationalTextView::caretOutOfSight() const
+{
+    // In a long line wrapped in pieces, the rows seen are laid out and those
+    // past them may not be: a caret beyond them is not drawn, rather than
+    // the line laid out up to it (a note opened at its end, say).
+    if (!wrapsRows())
+        return false;
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int caret = textCursor().position();
+    return caret < m_rowLayout->hitTest(scroll, Qt::FuzzyHit)
+           || caret > m_rowLayout->hitTest(scroll + QPointF(viewport()->width(), viewport()->height()), Qt::FuzzyHit);
 }
 
 QRect SynchronizedComputationalTextView::caretRect() const
@@ -1079,9 +1095,13 @@ bool SynchronizedComputationalTextView::moveByRows(QKeyEvent *event)
 
 QVariant SynchronizedComputationalTextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // The text edit would find the caret in a layout of the whole line.
-    if (m_rowLayout && (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle))
+    // The text edit would find the caret in a layout of the whole line; a
+    // caret out of sight is not looked for at all.
+    if (m_rowLayout && (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)) {
+        if (caretOutOfSight())
+            return QRectF();
         return QRectF(query == Qt::ImCursorRectangle ? caretRect() : cursorRectAt(textCursor().anchor()));
+    }
     return QTextEdit::inputMethodQuery(query);
 }
 
@@ -1094,7 +1114,12 @@ void SynchronizedComputationalTextView::resizeEvent(QResizeEvent *event)
 
 void SynchronizedComputationalTextView::showEvent(QShowEvent *event)
 {
-    QTextEdit::showEvent(event);
+    {
+        // Shown the first time, the text edit scrolls to the caret: a place
+        // waiting to be gone back to brings its own scrolling.
+        const QScopedValueRollback showing(m_showingPlace, m_showingPlace || m_pendingPlace.has_value());
+        QTextEdit::showEvent(event);
+    }
     if (m_pendingPlace)
         showPlace(*m_pendingPlace);
 }

@@ -229,6 +229,7 @@ private:
     void documentContentsChanged();
     void schedulePublish();
     void restartCaretBlink();
+    bool caretOutOfSight() const;
     QRect caretRect() const;
     // With the caret on the first row, scrolls to the very top.
     void revealTopInset();
