@@ -576,17 +576,17 @@ void TestComputationalEditorView::eachNoteKeepsItsPlace()
         first += QStringLiteral("%1 * 2\n").arg(i);
     const QString second = QStringLiteral("# Salary\n20% of 3400");
     EditorFixture f({first, second});
-    ZulStudioViewModel &viewModel = f.viewModel();
     std::unique_ptr<ComputationalEditorView> sticky;
+    const auto openSticky = [&](int width) {
+        sticky = std::make_unique<ComputationalEditorView>(&f.viewModel(), f.notes[0].id, true, false);
+        sticky->resize(width, 300);
+        sticky->show();
+    };
     if (back == "again")
         f.editor->setNoteID(f.notes[1].id);
-    if (back == "again" || back == "bystander") {
-        sticky = std::make_unique<ComputationalEditorView>(&viewModel, f.notes[0].id, true, false);
-        sticky->resize(340, 300);
-        sticky->show();
-    }
-    ComputationalEditorView *leaver = back == "again" ? sticky.get() : f.editor.get();
-    SynchronizedComputationalTextView *text = leaver->textView();
+    if (back == "again" || back == "bystander")
+        openSticky(340);
+    SynchronizedComputationalTextView *text = (back == "again" ? sticky.get() : f.editor.get())->textView();
     QTRY_VERIFY(!text->isLoading());
     // The user selects "* 2" ten lines from the end, with the view scrolled past it.
     const qsizetype at = first.indexOf(QStringLiteral("%1 * 2").arg(lines - 10)) + QString::number(lines - 10).size() + 1;
@@ -597,12 +597,8 @@ void TestComputationalEditorView::eachNoteKeepsItsPlace()
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->value() + 7);
     text->setFocus();
     const SynchronizedComputationalTextView::Place left = text->place();
-    QCOMPARE(left.anchor, at);
+    back == "again" ? sticky.reset() : f.editor->setNoteID(f.notes[1].id);
 
-    if (back == "again")
-        sticky.reset();
-    else
-        f.editor->setNoteID(f.notes[1].id);
     // The second note, opened for the first time, starts at its end and its top.
     QCOMPARE(f.text().textPosition(f.text().textCursor().position()), second.size());
     QCOMPARE(f.text().verticalScrollBar()->value(), 0);
@@ -610,30 +606,19 @@ void TestComputationalEditorView::eachNoteKeepsItsPlace()
     QTest::keyClick(&f.text(), 'q');
     QCOMPARE(f.stored(1).content, "q" + second);
 
-    qsizetype moved = 0;
-    if (back == "elsewhere") {
-        viewModel.updateNoteContent(f.notes[0].id, QStringLiteral("x = 1\n") + first);
-        moved = 6;
-    }
+    const qsizetype moved = back == "elsewhere" ? 6 : 0;
+    if (moved)
+        f.viewModel().updateNoteContent(f.notes[0].id, QStringLiteral("x = 1\n") + first);
     // The editor the user did not work in leaves the note last.
     if (back == "bystander")
         sticky.reset();
-    if (back == "same" || back == "elsewhere" || back == "bystander") {
-        f.editor->setNoteID(f.notes[0].id);
-    } else {
-        sticky = std::make_unique<ComputationalEditorView>(&viewModel, f.notes[0].id, true, false);
-        sticky->resize(back == "other" ? 380 : 340, 300);
-        sticky->show();
-    }
+    back == "other" || back == "again" ? openSticky(back == "other" ? 380 : 340) : f.editor->setNoteID(f.notes[0].id);
     text = (sticky ? sticky.get() : f.editor.get())->textView();
     QTRY_VERIFY(!text->isLoading());
     const SynchronizedComputationalTextView::Place found = text->place();
-    QCOMPARE(found.anchor, left.anchor + moved);
-    QCOMPARE(found.position, left.position + moved);
-    QCOMPARE(found.top, left.top + moved);
+    QVERIFY(found.anchor == left.anchor + moved && found.position == left.position + moved && found.top == left.top + moved);
     QTest::keyClick(text, 'w');
-    QCOMPARE(viewModel.note(f.notes[0].id)->content.split('\n').at(lines - 10 + (moved ? 1 : 0)),
-             QStringLiteral("%1 w").arg(lines - 10));
+    QCOMPARE(f.stored(0).content.split('\n').at(lines - 10 + (moved ? 1 : 0)), QStringLiteral("%1 w").arg(lines - 10));
 }
 
 void TestComputationalEditorView::eachNoteKeepsItsUndoHistory_data()

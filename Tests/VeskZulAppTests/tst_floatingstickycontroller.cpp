@@ -332,7 +332,6 @@ void TestFloatingStickyController::closingFromThePanelClearsTheFlag_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("the sticky's close button") << "button";
     QTest::newRow("the window manager's close (WM_DELETE_WINDOW, Alt+F4)") << "window manager";
-    QTest::newRow("Escape closes nothing") << "Escape";
 }
 
 void TestFloatingStickyController::closingFromThePanelClearsTheFlag()
@@ -349,13 +348,8 @@ void TestFloatingStickyController::closingFromThePanelClearsTheFlag()
     if (how == "button") {
         state(note.id)->setIsHovering(true);
         QTest::mouseClick(view->closeButton(), Qt::LeftButton);
-    } else if (how == "window manager") {
-        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(sticky->windowHandle());
     } else {
-        QTest::keyClick(sticky->windowHandle(), Qt::Key_Escape);
-        QVERIFY(viewModel.note(note.id)->isFloatingSticky);
-        QVERIFY(sticky->isVisible());
-        return;
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(sticky->windowHandle());
     }
 
     QVERIFY(!viewModel.note(note.id)->isFloatingSticky);

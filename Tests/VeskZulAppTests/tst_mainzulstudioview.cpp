@@ -316,8 +316,9 @@ void TestMainZulStudioView::toastsComeAndGo()
 
 void TestMainZulStudioView::aDeletedNoteComesBackWhole_data()
 {
-    QTest::addColumn<QString>("undo"); // Ctrl+Z in the list, or the toast's button
-    QTest::newRow("Shift+F10, Up, Return deletes; Ctrl+Z in the list") << "keys";
+    // Deleted as by the slip: Shift+F10, Up, Return in the list.
+    QTest::addColumn<QString>("undo");
+    QTest::newRow("Ctrl+Z in the list") << "keys";
     QTest::newRow("the toast's Undo") << "toast";
 }
 
@@ -331,27 +332,19 @@ void TestMainZulStudioView::aDeletedNoteComesBackWhole()
     viewModel().toggleFloatingSticky(id);
     viewModel().updateStickyFrame(id, QRectF(100, 200, 340, 360));
     const ZulNote before = *viewModel().note(id);
-
-    if (undo == "keys") {
-        VeskContextMenuKey::applyApplicationWide();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
-        m_view->sidebar()->noteList()->setFocus(Qt::TabFocusReason);
-        for (const QKeyCombination key : {QKeyCombination(Qt::SHIFT, Qt::Key_F10), QKeyCombination(Qt::Key_Up),
-                                          QKeyCombination(Qt::Key_Return)})
-            QTest::keyClick(m_view->windowHandle(), key.key(), key.keyboardModifiers());
-    } else {
-        viewModel().deleteNote(id);
-    }
-    QVERIFY(!viewModel().note(id));
-    QCOMPARE(m_studio->notesOnDisk().size(), 1);
-    if (undo == "keys") {
+    VeskContextMenuKey::applyApplicationWide();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    m_view->sidebar()->noteList()->setFocus(Qt::TabFocusReason);
+    for (const QKeyCombination key : {QKeyCombination(Qt::SHIFT, Qt::Key_F10), QKeyCombination(Qt::Key_Up),
+                                      QKeyCombination(Qt::Key_Return)})
+        QTest::keyClick(m_view->windowHandle(), key.key(), key.keyboardModifiers());
+    QVERIFY(!viewModel().note(id) && m_studio->notesOnDisk().size() == 1);
+    auto *button = m_view->toastBanner()->findChild<QAbstractButton *>("toastAction");
+    QVERIFY(button->isVisible() && button->text() == "Undo");
+    if (undo == "keys")
         QTest::keyClick(m_view->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
-    } else {
-        auto *button = m_view->toastBanner()->findChild<QAbstractButton *>("toastAction");
-        QVERIFY(button->isVisible());
-        QCOMPARE(button->text(), QString("Undo"));
+    else
         QTest::mouseClick(button, Qt::LeftButton);
-    }
 
     // Every field as it was, selected again, its sticky up again, and saved.
     QCOMPARE(viewModel().note(id), std::optional<ZulNote>(before));

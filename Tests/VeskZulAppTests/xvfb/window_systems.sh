@@ -90,12 +90,10 @@ if [ "${1:-}" = "--x11" ]; then
     check '[ $X -le 480 ] && [ $Y -ge 320 ]' "the dragged sticky stands at $X,$Y"
   fi
   check '[ "$(frame)" = "[[$X,$((540 - Y))],[340,360]]" ]' "stored $(frame) for a sticky at $X,$Y"
-  # The pin shows while the pointer is over the sticky, on its title strip.
-  xdotool mousemove --sync $((X + 170)) $((Y + 180)) && sleep 0.5
-  xdotool mousemove --sync $((X + 268)) $((Y + 21)) && sleep 0.5 && xdotool click 1 && sleep 1
-  states=$(xprop -id "$sticky" _NET_WM_STATE)
-  check '! echo "$states" | grep -q -e _ABOVE -e SKIP_TASKBAR -e SKIP_PAGER -e SKIP_SWITCHER' \
-    "the sticky taken off the top is not listed as other windows are: $states"
+  # The pin, on the title strip, shows while the pointer is over the sticky.
+  xdotool mousemove --sync $((X + 170)) $((Y + 180)) sleep 0.5 mousemove --sync $((X + 268)) $((Y + 21)) sleep 0.5 click 1
+  sleep 1 && states=$(xprop -id "$sticky" _NET_WM_STATE)
+  check '! echo "$states" | grep -q -e _ABOVE -e _SKIP_' "the sticky off the top is not listed as other windows are: $states"
   # The second desktop: the xterm stays behind, the panels come along.
   xdotool set_num_desktops 2 && sleep 0.5 && xdotool set_desktop 1 && sleep 1.5
   import -window root "$shots/$wm-desktop2.png"
@@ -107,10 +105,9 @@ if [ "${1:-}" = "--x11" ]; then
     check '[ "$(pixel "$shots/$wm-bare.png" $px $py)" != "$(pixel "$shots/$wm-desktop2.png" $px $py)" ]' \
       "the $name is not shown on the second desktop"
   done
-  xdotool windowactivate --sync "$sticky" && sleep 0.5 && xdotool key --clearmodifiers alt+F4 && sleep 1.5
+  xdotool windowactivate --sync "$sticky" sleep 0.5 key --clearmodifiers alt+F4 sleep 1.5
   check '! xwininfo -id "$sticky" 2>/dev/null | grep -q IsViewable' "Alt+F4 left the sticky shown"
-  check 'tr -d " \n" <"$home/data/Quarnell/VeskZul/notes.json" | grep -q "\"isFloatingSticky\":false"' \
-    "after Alt+F4 the note is still a floating sticky"
+  check 'tr -d " \n" <"$home/data/Quarnell/VeskZul/notes.json" | grep -q "\"isFloatingSticky\":false"' "Alt+F4 left a sticky note"
   exit "$status"
 fi
 
