@@ -47,6 +47,21 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
     return geometry ? geometry->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+// A request about `window` to the window manager, which reads it off the root.
+void askWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
+                      std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
 } // namespace
 
 namespace X11PanelStates {
@@ -100,21 +115,9 @@ void setListed(xcb_connection_t* connection, uint32_t window, bool listed)
     // One message changes at most two states; a window manager that knows
     // no switcher state ignores that one.
     for (const auto& [first, second] : {std::pair{atoms[1], atoms[2]}, std::pair{atoms[3], xcb_atom_t(XCB_ATOM_NONE)}}) {
-        if (first == XCB_ATOM_NONE)
-            continue;
-        xcb_client_message_event_t message;
-        std::memset(&message, 0, sizeof message);
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = atoms[0];
-        // Remove (0) or add (1) the skip states; the source is an application.
-        message.data.data32[0] = listed ? kStateRemove : kStateAdd;
-        message.data.data32[1] = first;
-        message.data.data32[2] = second;
-        message.data.data32[3] = kSourceApplication;
-        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
+        if (first != XCB_ATOM_NONE)
+            askWindowManager(connection, root, window, atoms[0],
+                             {listed ? kStateRemove : kStateAdd, first, second, kSourceApplication});
     }
     xcb_flush(connection);
 }
@@ -127,18 +130,8 @@ void requestUserActivation(xcb_connection_t* connection, uint32_t window)
     const xcb_window_t root = rootOf(connection, window);
     if (active == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
         return;
-    xcb_client_message_event_t message;
-    std::memset(&message, 0, sizeof message);
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = active;
     // Source, time (none: "now"), the window active at the request (none).
-    message.data.data32[0] = kSourcePager;
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    message.data.data32[2] = XCB_WINDOW_NONE;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    askWindowManager(connection, root, window, active, {kSourcePager, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
     xcb_flush(connection);
 }
 
