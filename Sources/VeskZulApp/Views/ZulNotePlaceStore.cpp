@@ -15,6 +15,10 @@ ZulNotePlaceStore::ZulNotePlaceStore(ZulStudioViewModel &viewModel)
     : QObject(&viewModel)
 {
     connect(&viewModel, &ZulStudioViewModel::noteRemoved, this, [this](const QUuid &id) { m_kept.remove(id); });
+    // A tidy or another program's file may have taken any note.
+    connect(&viewModel, &ZulStudioViewModel::notesReset, this, [this, &viewModel] {
+        m_kept.removeIf([&viewModel](QHash<QUuid, Kept>::iterator kept) { return !viewModel.findNote(kept.key()); });
+    });
 }
 
 void ZulNotePlaceStore::remember(const QUuid &id, const QString &text, const Place &place, quint64 touchedAt)
