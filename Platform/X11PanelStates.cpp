@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,6 +22,10 @@ using XcbReply = std::unique_ptr<T, FreeDeleter>;
 constexpr uint32_t kAllDesktops = 0xFFFFFFFF;
 // _NET_ACTIVE_WINDOW's source indication of a pager or taskbar.
 constexpr uint32_t kSourcePager = 2;
+// _NET_WM_STATE's actions, and its source indication of an application.
+constexpr uint32_t kStateRemove = 0;
+constexpr uint32_t kStateAdd = 1;
+constexpr uint32_t kSourceApplication = 1;
 
 std::vector<xcb_atom_t> internAtoms(xcb_connection_t* connection, std::initializer_list<const char*> names)
 {
@@ -42,11 +47,26 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
     return geometry ? geometry->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+// A request about `window` to the window manager, which reads it off the root.
+void askWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
+                      std::initializer_list<uint32_t> data)
+{
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
 } // namespace
 
 namespace X11PanelStates {
 
-void askBeforeMap(xcb_connection_t* connection, uint32_t window)
+void askBeforeMap(xcb_connection_t* connection, uint32_t window, bool listed)
 {
     if (!connection || !window)
         return;
@@ -57,6 +77,8 @@ void askBeforeMap(xcb_connection_t* connection, uint32_t window)
     const xcb_atom_t desktop = atoms[1];
     if (state == XCB_ATOM_NONE || desktop == XCB_ATOM_NONE)
         return;
+    // The skip states asked for at an earlier map go when listed.
+    const auto skips = [&atoms](xcb_atom_t atom) { return atom == atoms[2] || atom == atoms[3] || atom == atoms[4]; };
 
     // Qt merges its own states (above, modal, ...) into what it finds here
     // when it maps the window, so what is already asked for stays.
@@ -67,13 +89,36 @@ void askBeforeMap(xcb_connection_t* connection, uint32_t window)
         const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
         states.assign(values, values + xcb_get_property_value_length(current.get()) / sizeof(xcb_atom_t));
     }
+    if (listed)
+        states.erase(std::remove_if(states.begin(), states.end(), skips), states.end());
     for (auto wanted = atoms.begin() + 2; wanted != atoms.end(); ++wanted) {
-        if (*wanted != XCB_ATOM_NONE && std::find(states.begin(), states.end(), *wanted) == states.end())
+        if (*wanted != XCB_ATOM_NONE && !(listed && skips(*wanted))
+            && std::find(states.begin(), states.end(), *wanted) == states.end())
             states.push_back(*wanted);
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
                         states.data());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, desktop, XCB_ATOM_CARDINAL, 32, 1, &kAllDesktops);
+    xcb_flush(connection);
+}
+
+void setListed(xcb_connection_t* connection, uint32_t window, bool listed)
+{
+    if (!connection || !window)
+        return;
+    const std::vector<xcb_atom_t> atoms =
+        internAtoms(connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+                                 "_KDE_NET_WM_STATE_SKIP_SWITCHER"});
+    const xcb_window_t root = rootOf(connection, window);
+    if (atoms[0] == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
+        return;
+    // One message changes at most two states; a window manager that knows
+    // no switcher state ignores that one.
+    for (const auto& [first, second] : {std::pair{atoms[1], atoms[2]}, std::pair{atoms[3], xcb_atom_t(XCB_ATOM_NONE)}}) {
+        if (first != XCB_ATOM_NONE)
+            askWindowManager(connection, root, window, atoms[0],
+                             {listed ? kStateRemove : kStateAdd, first, second, kSourceApplication});
+    }
     xcb_flush(connection);
 }
 
@@ -85,18 +130,8 @@ void requestUserActivation(xcb_connection_t* connection, uint32_t window)
     const xcb_window_t root = rootOf(connection, window);
     if (active == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
         return;
-    xcb_client_message_event_t message;
-    std::memset(&message, 0, sizeof message);
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = active;
     // Source, time (none: "now"), the window active at the request (none).
-    message.data.data32[0] = kSourcePager;
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    message.data.data32[2] = XCB_WINDOW_NONE;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    askWindowManager(connection, root, window, active, {kSourcePager, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
     xcb_flush(connection);
 }
 

@@ -14,8 +14,14 @@ namespace X11PanelStates {
 // On a window not mapped yet: adds the skip-taskbar, skip-pager,
 // skip-switcher and sticky states to those already asked for, and puts it
 // on every desktop. Sent on `connection`, the one that will map the window,
-// so the window manager sees them before the map.
-void askBeforeMap(xcb_connection_t* connection, uint32_t window);
+// so the window manager sees them before the map. A `listed` window is
+// asked for the sticky state alone: the window manager lists it as it
+// lists ordinary windows.
+void askBeforeMap(xcb_connection_t* connection, uint32_t window, bool listed = false);
+
+// On a mapped window: asks the window manager to list it in the taskbar,
+// the pager and the window switcher, or to leave it out of them again.
+void setListed(xcb_connection_t* connection, uint32_t window, bool listed);
 
 // Asks the window manager to activate `window` on the user's behalf, as a
 // pager or a taskbar does. For a panel opened by the user's own click or

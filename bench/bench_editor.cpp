@@ -430,15 +430,14 @@ void untilEvaluated(ZulStudioViewModel &model, const QUuid &id, int ms)
     }
 }
 
-// Opening a 5 MiB note in a new editor: from making the editor to the end
-// of the first paint of its text.
-void BM_EditorOpenHugeNote(benchmark::State &state)
+// Opening a note of `content` in a new editor, which takes the keyboard when
+// `focused`: from making the editor to the end of the first paint of its text.
+void openNote(benchmark::State &state, const QString &content, bool focused)
 {
     application();
     QTemporaryDir folder;
     ZulStudioViewModel model(ZulStorageService(folder.path()));
-    const ZulNote note = model.createNote(QStringLiteral("Log"), BenchProfile::longNote(5 << 20), ZulNoteTint::indigo,
-                                          false, false);
+    const ZulNote note = model.createNote(QStringLiteral("Log"), content, ZulNoteTint::indigo, false, false);
     untilEvaluated(model, note.id, 20000);
     QElapsedTimer timer;
     for (auto _ : state) {
@@ -447,7 +446,13 @@ void BM_EditorOpenHugeNote(benchmark::State &state)
         PaintCounter textPaints(view->textView()->viewport());
         view->resize(1180, 740);
         view->show();
+        if (focused) {
+            view->activateWindow();
+            view->textView()->setFocus();
+        }
         untilPainted(textPaints);
+        if (focused)
+            settle();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.PauseTiming();
         view.reset();
@@ -455,31 +460,55 @@ void BM_EditorOpenHugeNote(benchmark::State &state)
         state.ResumeTiming();
     }
 }
+
+// Opening a 5 MiB note.
+void BM_EditorOpenHugeNote(benchmark::State &state)
+{
+    openNote(state, BenchProfile::longNote(5 << 20), false);
+}
 BENCHMARK(BM_EditorOpenHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A 5 MiB note and a small one, and an editor showing the large one.
+struct HugeAndSmallNote
+{
+    QTemporaryDir folder;
+    ZulStudioViewModel model{ZulStorageService(folder.path())};
+    ZulNote huge = model.createNote(QStringLiteral("Log"), BenchProfile::longNote(5 << 20), ZulNoteTint::indigo, false,
+                                    false);
+    ZulNote small = model.createNote(QStringLiteral("Sums"), QStringLiteral("12 + 30\nsum"), ZulNoteTint::amber, false,
+                                     false);
+    std::unique_ptr<ComputationalEditorView> view;
+
+    HugeAndSmallNote()
+    {
+        untilEvaluated(model, huge.id, 20000);
+        view = std::make_unique<ComputationalEditorView>(&model, huge.id, false, true);
+        view->resize(1180, 740);
+        view->show();
+    }
+
+    // The editor shows the large note loaded whole, as a note open for a while is.
+    void showHuge()
+    {
+        view->setNoteID(huge.id);
+        while (view->textView()->isLoading())
+            QCoreApplication::processEvents();
+        settle();
+    }
+};
 
 // Leaving a 5 MiB note for a small one in the same editor: from the switch
 // to the end of the first paint of the small note.
 void BM_EditorLeaveHugeNote(benchmark::State &state)
 {
     application();
-    QTemporaryDir folder;
-    ZulStudioViewModel model(ZulStorageService(folder.path()));
-    const ZulNote huge = model.createNote(QStringLiteral("Log"), BenchProfile::longNote(5 << 20), ZulNoteTint::indigo,
-                                          false, false);
-    const ZulNote small = model.createNote(QStringLiteral("Sums"), QStringLiteral("12 + 30\nsum"), ZulNoteTint::amber,
-                                           false, false);
-    untilEvaluated(model, huge.id, 20000);
-    ComputationalEditorView view(&model, huge.id, false, true);
-    view.resize(1180, 740);
-    view.show();
+    HugeAndSmallNote notes;
+    ComputationalEditorView &view = *notes.view;
+    const ZulNote &small = notes.small;
     QElapsedTimer timer;
     for (auto _ : state) {
         state.PauseTiming();
-        view.setNoteID(huge.id);
-        // Loaded whole, as a note open for a while is.
-        while (view.textView()->isLoading())
-            QCoreApplication::processEvents();
-        settle();
+        notes.showHuge();
         PaintCounter textPaints(view.textView()->viewport());
         state.ResumeTiming();
         timer.start();
@@ -489,6 +518,45 @@ void BM_EditorLeaveHugeNote(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EditorLeaveHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Coming back to a 5 MiB note left with the caret nine tenths of the way
+// down and the view there: from the switch back to the end of the first
+// paint of the note where it was left.
+void BM_EditorReturnToHugeNote(benchmark::State &state)
+{
+    application();
+    HugeAndSmallNote notes;
+    ComputationalEditorView &view = *notes.view;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        notes.showHuge();
+        SynchronizedComputationalTextView *text = view.textView();
+        text->setFocus();
+        QTextCursor deep(text->document());
+        deep.setPosition(text->document()->characterCount() * 9 / 10);
+        text->setTextCursor(deep);
+        settle();
+        view.setNoteID(notes.small.id);
+        settle();
+        PaintCounter textPaints(text->viewport());
+        state.ResumeTiming();
+        timer.start();
+        view.setNoteID(notes.huge.id);
+        untilPainted(textPaints);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_EditorReturnToHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Opening a note of one line of `range(0)` characters in an editor that
+// takes the keyboard, with the caret at the end of the line, far below what
+// is seen.
+void BM_EditorOpenHugeLine(benchmark::State &state)
+{
+    openNote(state, QStringLiteral("12 + 3 words ").repeated(state.range(0) / 13), true);
+}
+BENCHMARK(BM_EditorOpenHugeLine)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Typing at about seven keys a second into a line in the middle of a note
 // of `range(0)` characters: the main thread's time per key (from the key to

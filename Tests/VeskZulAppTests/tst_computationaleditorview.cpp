@@ -142,6 +142,8 @@ private slots:
     void editorsFollowTheirOwnNote();
     void missingNoteShowsTheEmptyState_data();
     void missingNoteShowsTheEmptyState();
+    void eachNoteKeepsItsPlace_data();
+    void eachNoteKeepsItsPlace();
     void eachNoteKeepsItsUndoHistory_data();
     void eachNoteKeepsItsUndoHistory();
     void undoPutsTheCaretWhereTheChangeWas_data();
@@ -551,6 +553,72 @@ void TestComputationalEditorView::missingNoteShowsTheEmptyState()
     QVERIFY(!f.editor->isShowingEmptyState());
     f.viewModel().deleteNote(f.notes[0].id);
     QVERIFY(f.editor->isShowingEmptyState());
+}
+
+void TestComputationalEditorView::eachNoteKeepsItsPlace_data()
+{
+    QTest::addColumn<QString>("back"); // how the first note comes back after the second was typed into
+    QTest::addColumn<int>("lines");
+    QTest::newRow("the same editor (the studio's)") << "same" << 60;
+    QTest::newRow("another editor, smaller (the drawer's)") << "other" << 60;
+    QTest::newRow("a sticky closed and opened again") << "again" << 60;
+    QTest::newRow("changed elsewhere meanwhile") << "elsewhere" << 60;
+    QTest::newRow("shown meanwhile in an editor left untouched") << "bystander" << 60;
+    QTest::newRow("25,000 lines, put in a part at a time") << "same" << 25000;
+}
+
+void TestComputationalEditorView::eachNoteKeepsItsPlace()
+{
+    QFETCH(QString, back);
+    QFETCH(int, lines);
+    QString first;
+    for (int i = 0; i < lines; ++i)
+        first += QStringLiteral("%1 * 2\n").arg(i);
+    const QString second = QStringLiteral("# Salary\n20% of 3400");
+    EditorFixture f({first, second});
+    std::unique_ptr<ComputationalEditorView> sticky;
+    const auto openSticky = [&](int width) {
+        sticky = std::make_unique<ComputationalEditorView>(&f.viewModel(), f.notes[0].id, true, false);
+        sticky->resize(width, 300);
+        sticky->show();
+    };
+    if (back == "again")
+        f.editor->setNoteID(f.notes[1].id);
+    if (back == "again" || back == "bystander")
+        openSticky(340);
+    SynchronizedComputationalTextView *text = (back == "again" ? sticky.get() : f.editor.get())->textView();
+    QTRY_VERIFY(!text->isLoading());
+    // The user selects "* 2" ten lines from the end, with the view scrolled past it.
+    const qsizetype at = first.indexOf(QStringLiteral("%1 * 2").arg(lines - 10)) + QString::number(lines - 10).size() + 1;
+    QTextCursor cursor(text->document());
+    cursor.setPosition(text->documentPosition(at));
+    cursor.setPosition(text->documentPosition(at + 3), QTextCursor::KeepAnchor);
+    text->setTextCursor(cursor);
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->value() + 7);
+    text->setFocus();
+    const SynchronizedComputationalTextView::Place left = text->place();
+    back == "again" ? sticky.reset() : f.editor->setNoteID(f.notes[1].id);
+
+    // The second note, opened for the first time, starts at its end and its top.
+    QCOMPARE(f.text().textPosition(f.text().textCursor().position()), second.size());
+    QCOMPARE(f.text().verticalScrollBar()->value(), 0);
+    QTest::keyClick(&f.text(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&f.text(), 'q');
+    QCOMPARE(f.stored(1).content, "q" + second);
+
+    const qsizetype moved = back == "elsewhere" ? 6 : 0;
+    if (moved)
+        f.viewModel().updateNoteContent(f.notes[0].id, QStringLiteral("x = 1\n") + first);
+    // The editor the user did not work in leaves the note last.
+    if (back == "bystander")
+        sticky.reset();
+    back == "other" || back == "again" ? openSticky(back == "other" ? 380 : 340) : f.editor->setNoteID(f.notes[0].id);
+    text = (sticky ? sticky.get() : f.editor.get())->textView();
+    QTRY_VERIFY(!text->isLoading());
+    const SynchronizedComputationalTextView::Place found = text->place();
+    QVERIFY(found.anchor == left.anchor + moved && found.position == left.position + moved && found.top == left.top + moved);
+    QTest::keyClick(text, 'w');
+    QCOMPARE(f.stored(0).content.split('\n').at(lines - 10 + (moved ? 1 : 0)), QStringLiteral("%1 w").arg(lines - 10));
 }
 
 void TestComputationalEditorView::eachNoteKeepsItsUndoHistory_data()

@@ -259,10 +259,11 @@ void TestEdgeDrawerController::escapeClosesTheDrawer()
     QVERIFY(QTest::qWaitForWindowActive(panel));
 
     // From inside the editor, where the typing goes at once (spaces and
-    // all, which a button holding the keyboard would take).
+    // all, which a button holding the keyboard would take), at the end of a
+    // note not opened before.
     for (const char c : QByteArray("1 + 1 "))
         QTest::keyClick(panel->windowHandle(), c);
-    QCOMPARE(viewModel.note(selected.id)->content, "1 + 1 " + selected.content);
+    QCOMPARE(viewModel.note(selected.id)->content, selected.content + "1 + 1 ");
     QTest::keyClick(panel->windowHandle(), Qt::Key_Escape);
     QVERIFY(!drawer().isDrawerOpen());
     QVERIFY(!viewModel.isEdgeDrawerOpen());

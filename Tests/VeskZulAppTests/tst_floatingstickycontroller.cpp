@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace paneltest;
 using studiotest::Studio;
@@ -76,6 +77,7 @@ private slots:
     void showingAnOpenStickyOnlyRaisesIt();
     void aNewStickyKeepsTheKeyboardInItsText();
     void alwaysOnTopTogglesTheLevel();
+    void closingFromThePanelClearsTheFlag_data();
     void closingFromThePanelClearsTheFlag();
     void unknownNotesAndClosedPanelsAreIgnored();
     void panelsKeepTheirSizeLimits();
@@ -325,8 +327,16 @@ void TestFloatingStickyController::alwaysOnTopTogglesTheLevel()
     QVERIFY(sticky->isVisible());
 }
 
+void TestFloatingStickyController::closingFromThePanelClearsTheFlag_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the sticky's close button") << "button";
+    QTest::newRow("the window manager's close (WM_DELETE_WINDOW, Alt+F4)") << "window manager";
+}
+
 void TestFloatingStickyController::closingFromThePanelClearsTheFlag()
 {
+    QFETCH(QString, how);
     const ZulNote note = floatingNote(QStringLiteral("Closing"));
     start({note});
     if (QTest::currentTestFailed())
@@ -335,8 +345,12 @@ void TestFloatingStickyController::closingFromThePanelClearsTheFlag()
     QPointer<StickyNotePanel> sticky = panel(note.id);
     auto *view = sticky->findChild<FloatingStickyNoteView *>();
     QVERIFY(view);
-    state(note.id)->setIsHovering(true);
-    QTest::mouseClick(view->closeButton(), Qt::LeftButton);
+    if (how == "button") {
+        state(note.id)->setIsHovering(true);
+        QTest::mouseClick(view->closeButton(), Qt::LeftButton);
+    } else {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(sticky->windowHandle());
+    }
 
     QVERIFY(!viewModel.note(note.id)->isFloatingSticky);
     QVERIFY(stickies().panelsByNoteID().isEmpty());

@@ -1,6 +1,7 @@
 #include "StudioTestSupport.h"
 
 #include "VeskKit/Design/VeskButton.h"
+#include "VeskKit/Design/VeskContextMenuKey.h"
 #include "VeskKit/Design/VeskTextLine.h"
 #include "VeskKit/Design/VeskToastBanner.h"
 #include "VeskKit/Design/VeskUnifiedHeaderBar.h"
@@ -77,6 +78,8 @@ private slots:
     void workspaceTabFitsItsCount();
     void drawerButtonFollowsSideAndState();
     void toastsComeAndGo();
+    void aDeletedNoteComesBackWhole_data();
+    void aDeletedNoteComesBackWhole();
     void versionSheetFollowsFlag();
     void turkishLabels();
     void typingGoesIntoANewNote();
@@ -309,6 +312,46 @@ void TestMainZulStudioView::toastsComeAndGo()
     // It clears itself and leaves.
     QTRY_VERIFY_WITH_TIMEOUT(!m_view->toastBanner(), 5000);
     QVERIFY(!banner);
+}
+
+void TestMainZulStudioView::aDeletedNoteComesBackWhole_data()
+{
+    // Deleted as by the slip: Shift+F10, Up, Return in the list.
+    QTest::addColumn<QString>("undo");
+    QTest::newRow("Ctrl+Z in the list") << "keys";
+    QTest::newRow("the toast's Undo") << "toast";
+}
+
+void TestMainZulStudioView::aDeletedNoteComesBackWhole()
+{
+    QFETCH(QString, undo);
+    const QUuid id = *viewModel().selectedNoteID();
+    viewModel().togglePin(id);
+    viewModel().addTag("work", id);
+    viewModel().updateNoteTint(id, ZulNoteTint::violet);
+    viewModel().toggleFloatingSticky(id);
+    viewModel().updateStickyFrame(id, QRectF(100, 200, 340, 360));
+    const ZulNote before = *viewModel().note(id);
+    VeskContextMenuKey::applyApplicationWide();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    m_view->sidebar()->noteList()->setFocus(Qt::TabFocusReason);
+    for (const QKeyCombination key : {QKeyCombination(Qt::SHIFT, Qt::Key_F10), QKeyCombination(Qt::Key_Up),
+                                      QKeyCombination(Qt::Key_Return)})
+        QTest::keyClick(m_view->windowHandle(), key.key(), key.keyboardModifiers());
+    QVERIFY(!viewModel().note(id) && m_studio->notesOnDisk().size() == 1);
+    auto *button = m_view->toastBanner()->findChild<QAbstractButton *>("toastAction");
+    QVERIFY(button->isVisible() && button->text() == "Undo");
+    if (undo == "keys")
+        QTest::keyClick(m_view->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+
+    // Every field as it was, selected again, its sticky up again, and saved.
+    QCOMPARE(viewModel().note(id), std::optional<ZulNote>(before));
+    QCOMPARE(viewModel().selectedNoteID(), std::optional<QUuid>(id));
+    QCOMPARE(m_studio->stickies->shown.count(id), 2);
+    QVERIFY(m_studio->notesOnDisk().contains(before));
+    QCOMPARE(m_view->toastBanner()->message(), QString("Note restored: ") + before.displayTitle());
 }
 
 void TestMainZulStudioView::versionSheetFollowsFlag()

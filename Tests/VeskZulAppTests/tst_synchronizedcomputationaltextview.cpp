@@ -415,17 +415,20 @@ void TestSynchronizedComputationalTextView::replacingFromOutside()
     f.moveTo(caret);
 
     QSignalSpy edits(&f.view, &SynchronizedComputationalTextView::textEdited);
-    f.view.loadNoteText(replacement);
+    f.view.setNoteText(replacement);
     Fixture::settle();
     QCOMPARE(edits.count(), 0);
     QCOMPARE(f.view.noteText(), replacement);
     QCOMPARE(f.view.textPosition(f.view.textCursor().position()), expectedCaret);
     QVERIFY(f.paragraphsMatchLines());
 
-    // The other note's typing cannot be undone into this one.
+    // Another note takes neither this one's caret nor its typing to undo.
+    const QString other = replacement + QStringLiteral("\nmore");
+    f.view.loadNoteText(other);
+    QCOMPARE(f.view.textPosition(f.view.textCursor().position()), other.size());
     QVERIFY(!f.view.canUndo());
     QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(f.view.noteText(), replacement);
+    QCOMPARE(f.view.noteText(), other);
     QCOMPARE(edits.count(), 0);
 }
 
@@ -544,6 +547,8 @@ void TestSynchronizedComputationalTextView::longNotesShowInRows()
     Fixture shown(420, 260);
     shown.view.loadNoteText(expected);
     QTRY_VERIFY(!shown.view.isLoading());
+    // Its rows below the first screen are laid out over the next turns.
+    QTRY_VERIFY(!static_cast<EditorRowLayout *>(shown.view.document()->documentLayout())->isLayingOut());
     for (Fixture *each : {&f, &shown}) {
         // A row is measured when first drawn; the view then knows how wide
         // the text runs.

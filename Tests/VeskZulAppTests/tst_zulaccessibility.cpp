@@ -324,6 +324,8 @@ void TestZulAccessibility::changesAreAnnounced()
         m_view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
         text->setFocus(Qt::OtherFocusReason);
+        // The results are entered at the caret's line: the first.
+        text->moveCursor(QTextCursor::Start);
         if (change != "Tab to results") {
             gutterWidget->setFocus(Qt::TabFocusReason);
             if (change == "Space on task")

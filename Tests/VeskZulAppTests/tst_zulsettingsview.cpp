@@ -9,6 +9,7 @@
 #include "Views/ZulSettingsView.h"
 #include "Views/ZulToggle.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QtTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <qpa/qwindowsysteminterface.h>
 
 using namespace studiotest;
@@ -55,6 +59,8 @@ private slots:
     void ratesStatusAndRefresh();
     void footprintIsFormatted();
     void languagePickerSetsLanguage();
+    void keysOnAClosedPickerShowWhatTheyChoose_data();
+    void keysOnAClosedPickerShowWhatTheyChoose();
     void everyLabelFollowsLanguage();
     void hotkeysSayWhereTheyWork_data();
     void hotkeysSayWhereTheyWork();
@@ -246,10 +252,13 @@ void TestZulSettingsView::ratesStatusAndRefresh()
     QVERIFY(!m_view->lastSyncedLabel()->isVisible());
     QCOMPARE(m_view->refreshRatesButton()->text(), QString("Refresh Live Rates"));
 
-    click(m_view->refreshRatesButton());
-    QCOMPARE(m_studio->rates->requests, 1);
+    // Pressed with the keyboard, the button keeps it while it refreshes, not
+    // the font size slider next to it, whose next arrow key would change the size.
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    m_view->refreshRatesButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_view->windowHandle(), Qt::Key_Space);
     QCOMPARE(m_view->refreshRatesButton()->text(), QString("Refreshing..."));
-    QVERIFY(!m_view->refreshRatesButton()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), m_view->refreshRatesButton());
     click(m_view->refreshRatesButton());
     QCOMPARE(m_studio->rates->requests, 1);
 
@@ -287,6 +296,47 @@ void TestZulSettingsView::languagePickerSetsLanguage()
     QCOMPARE(viewModel().language(), VeskLanguage(VeskLanguage::en));
     QCOMPARE(VeskUserDefaults::string(VeskLanguage::defaultsKey), std::optional<QString>("system"));
     QCOMPARE(combo->currentIndex(), 0);
+}
+
+void TestZulSettingsView::keysOnAClosedPickerShowWhatTheyChoose_data()
+{
+    // Keys to the picker holding the keyboard, then to its list once open; after them, the currency
+    // and the language chosen, whether the list is open, and what a screen reader was told.
+    QTest::addColumn<bool>("language");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("after");
+    const QString told = "Default Currency (Mixed-Currency Blocks): ";
+    QTest::newRow("Down chooses the next currency and tells it") << false << "Down" << "USD en shut " + told + "USD";
+    QTest::newRow("a letter chooses a currency and tells it") << false << "E" << "EUR en shut " + told + "EUR";
+    QTest::newRow("Down on the language opens its list") << true << "Down" << "TRY en open ";
+    QTest::newRow("a letter on the language opens its list") << true << "A" << "TRY en open ";
+    QTest::newRow("Return in the open list chooses")
+        << true << "Down Down Return" << "TRY " + VeskLanguage::sortedCases().first().rawValue() + " shut ";
+}
+
+void TestZulSettingsView::keysOnAClosedPickerShowWhatTheyChoose()
+{
+    QFETCH(bool, language);
+    QFETCH(QString, keys);
+    QFETCH(QString, after);
+    // As with a screen reader listening.
+    QPlatformAccessibility *reader = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    reader->setActive(true);
+    QComboBox *picker = language ? m_view->languagePicker()->comboBox() : m_view->currencyPicker();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    picker->setFocus(Qt::TabFocusReason);
+    for (const QString &key : keys.split(' ')) {
+        QWidget *to = picker->view()->isVisible() ? static_cast<QWidget *>(picker->view()) : picker;
+        key.size() == 1 ? QTest::keyClick(to, key.at(0).toLatin1()) : QTest::keyClick(to, QKeySequence(key)[0].key());
+    }
+    const QString open = picker->view()->isVisible() ? "open" : "shut";
+    picker->hidePopup();
+    QTest::qWait(20);
+    reader->setActive(false);
+    const QWidget *voice = m_view->findChild<QWidget *>("veskAnnouncerVoice");
+    QCOMPARE(QStringList({viewModel().config().defaultCurrency, viewModel().language().rawValue(), open,
+                          voice ? voice->accessibleName() : QString()}).join(' '),
+             after);
 }
 
 void TestZulSettingsView::everyLabelFollowsLanguage()

@@ -392,8 +392,12 @@ void TestZulSidebarView::contextMenuFollowsFlags()
         const int red = countPixels(shot, pinned->actionGeometry(action), isRed);
         QVERIFY2(action == pinned->actions().last() ? red >= 20 : red == 0, qPrintable(action->text()));
     }
+    // A floating note's sticky, under other windows, is brought to the front from here.
     std::unique_ptr<QMenu> floating(m_sidebar->makeContextMenu(idOf("Budget"), nullptr));
-    QCOMPARE(texts(floating.get()).mid(0, 2), (QStringList{"Pin Note", "Close Floating Sticky"}));
+    QCOMPARE(texts(floating.get()).mid(0, 3), (QStringList{"Pin Note", "Show Sticky", "Close Floating Sticky"}));
+    const qsizetype shown = m_studio->stickies->shown.count(idOf("Budget"));
+    floating->actions().at(1)->trigger();
+    QCOMPARE(m_studio->stickies->shown.count(idOf("Budget")), shown + 1);
 
     // The items act on their note and leave the selection to the view model.
     const QUuid trip = idOf("Trip");

@@ -3,6 +3,7 @@
 #include "Services/ZulNoteSearch.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -93,8 +94,11 @@ bool ZulScreenState::isListed(const ZulNote &note) const
     return m_listedSearch->matches(note);
 }
 
-void ZulScreenState::showToast(const QString &message, bool isError)
+void ZulScreenState::showToast(const QString &message, bool isError, const QString &actionTitle,
+                               std::function<void()> action)
 {
+    m_toastActionTitle = action ? actionTitle : QString();
+    m_toastAction = std::move(action);
     // Announced even when the same text is already up: it is a new toast.
     m_toastMessage = message;
     emit toastMessageChanged();
@@ -108,8 +112,20 @@ void ZulScreenState::setQuickScratchText(const QString &text)
     emit quickScratchTextChanged();
 }
 
+void ZulScreenState::performToastAction()
+{
+    const std::function<void()> action = std::exchange(m_toastAction, {});
+    m_toastActionTitle.clear();
+    if (action)
+        action();
+}
+
 void ZulScreenState::setToastMessage(const std::optional<QString> &message)
 {
+    if (!message) {
+        m_toastActionTitle.clear();
+        m_toastAction = {};
+    }
     if (m_toastMessage == message)
         return;
     m_toastMessage = message;

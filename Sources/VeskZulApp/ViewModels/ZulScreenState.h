@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,7 +40,15 @@ public:
 
     const std::optional<QString> &toastMessage() const { return m_toastMessage; }
     bool toastIsError() const { return m_toastIsError; }
-    void showToast(const QString &message, bool isError);
+    // A toast may offer one thing to do about its news, with a button of
+    // that title, for as long as it shows; a newer toast takes the offer
+    // away.
+    void showToast(const QString &message, bool isError, const QString &actionTitle = {},
+                   std::function<void()> action = {});
+    // Empty while the toast offers nothing.
+    const QString &toastActionTitle() const { return m_toastActionTitle; }
+    // Does what the toast offers, once.
+    void performToastAction();
 
     const QString &quickScratchText() const { return m_quickScratchText; }
     // Its summary is the owner's to evaluate.
@@ -67,6 +76,8 @@ private:
     QString m_searchText;
     std::optional<QString> m_toastMessage;
     bool m_toastIsError = false;
+    QString m_toastActionTitle;
+    std::function<void()> m_toastAction;
     QTimer *m_toastTimer = nullptr;
     QString m_quickScratchText;
     NoteEvaluationSummary m_quickScratchSummary;

@@ -281,6 +281,16 @@ void ZulStudioViewModel::showToast(const QString &message, bool isError)
     m_screen->showToast(message, isError);
 }
 
+const QString &ZulStudioViewModel::toastActionTitle() const
+{
+    return m_screen->toastActionTitle();
+}
+
+void ZulStudioViewModel::performToastAction()
+{
+    m_screen->performToastAction();
+}
+
 const QString &ZulStudioViewModel::quickScratchText() const
 {
     return m_screen->quickScratchText();

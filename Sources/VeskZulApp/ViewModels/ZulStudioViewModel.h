@@ -123,6 +123,10 @@ public:
     void setIsVersionLogsSheetPresented(bool presented);
     const std::optional<QString> &toastMessage() const;
     bool toastIsError() const;
+    // The title of what the toast offers to do about its news (Undo, for a
+    // deleted note), empty when nothing; and doing it, once.
+    const QString &toastActionTitle() const;
+    void performToastAction();
     qint64 storageFootprintBytes() const { return m_storageFootprintBytes; }
     const QString &quickScratchText() const;
     // Re-evaluates the scratch summary at once.
@@ -176,6 +180,10 @@ public:
                        bool sticky);
     ZulNote createNote(ZulNewNoteKind kind = ZulNewNoteKind::note);
     void deleteNote(const QUuid &id);
+    // Brings a note deleted in this run back as it was, every field kept,
+    // and saves it: the one with `id`, else the one deleted last. Whether a
+    // note came back.
+    bool restoreDeletedNote(const std::optional<QUuid> &id = std::nullopt);
     void duplicateNote(const QUuid &id);
     void updateNoteTitle(const QUuid &id, const QString &title);
     void updateNoteTint(const QUuid &id, ZulNoteTint tint);
@@ -322,4 +330,14 @@ private:
     bool m_startupCompleted = false;
     StudioWindowOpener m_studioWindowOpener;
     bool m_observingReopenRequests = false;
+    // The notes deleted in this run that can still be brought back, the
+    // last deleted last.
+    struct DeletedNote
+    {
+        ZulNote note;
+        CompactNoteEvaluation evaluation;
+        bool wasSelected = false;
+    };
+    static constexpr qsizetype keptDeletedNotes = 20;
+    QList<DeletedNote> m_deletedNotes;
 };

@@ -5,10 +5,12 @@
 #include "VeskKit/Utilities/VeskAppLogger.h"
 #include "ViewModels/ZulEvaluationScheduler.h"
 #include "ViewModels/ZulNoteStore.h"
+#include "ViewModels/ZulScreenState.h"
 #include "ViewModels/ZulStickyControlling.h"
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -74,8 +76,13 @@ ZulNote ZulStudioViewModel::createNote(ZulNewNoteKind kind)
 void ZulStudioViewModel::deleteNote(const QUuid &id)
 {
     // Deleting a note that is not there changes nothing, so it reports nothing.
-    if (m_store->indexOfNote(id) < 0)
+    const ZulNote *note = m_store->findNote(id);
+    if (!note)
         return;
+    // One step deletes, and a slip can be taken back.
+    m_deletedNotes.append(DeletedNote{*note, m_scheduler->cachedEvaluation(id), m_selectedNoteID == id});
+    if (m_deletedNotes.size() > keptDeletedNotes)
+        m_deletedNotes.removeFirst();
     m_scheduler->cancelDebouncedEvaluation(id);
     if (m_stickyController)
         m_stickyController->closeSticky(id);
@@ -84,7 +91,36 @@ void ZulStudioViewModel::deleteNote(const QUuid &id)
     reselectAfterRemoval();
     persistNotesImmediately();
     log(QStringLiteral("notes"), QStringLiteral("Deleted note (remainingNotes=%1)").arg(notes().size()));
-    showToast(text("Note deleted.", "Not silindi."), false);
+    m_screen->showToast(text("Note deleted.", "Not silindi."), false, text("Undo", "Geri Al"),
+                        [this, id] { restoreDeletedNote(id); });
+}
+
+bool ZulStudioViewModel::restoreDeletedNote(const std::optional<QUuid> &id)
+{
+    const auto deleted = std::find_if(m_deletedNotes.crbegin(), m_deletedNotes.crend(), [&id](const DeletedNote &one) {
+        return !id || one.note.id == *id;
+    });
+    if (deleted == m_deletedNotes.crend())
+        return false;
+    const DeletedNote restored = *deleted;
+    m_deletedNotes.erase(std::next(deleted).base());
+    // Another program may have brought it back meanwhile.
+    if (m_store->indexOfNote(restored.note.id) >= 0)
+        return id ? false : restoreDeletedNote();
+    const ZulNote &note = restored.note;
+    m_store->prependNote(note);
+    // The results it had show at once; the rates or the day may have moved
+    // on since, so they are worked out again.
+    m_scheduler->setEvaluation(note.id, restored.evaluation);
+    m_scheduler->scheduleDebouncedEvaluation(note.id, note.content);
+    if (restored.wasSelected || !m_selectedNoteID)
+        setSelectedNoteID(note.id);
+    persistNotesImmediately();
+    if (note.isFloatingSticky)
+        ensureStickyController().showSticky(note.id);
+    log(QStringLiteral("notes"), QStringLiteral("Restored deleted note (totalNotes=%1)").arg(notes().size()));
+    showToast(text("Note restored: ", "Not geri getirildi: ") + note.displayTitle(), false);
+    return true;
 }
 
 void ZulStudioViewModel::duplicateNote(const QUuid &id)

@@ -7,6 +7,7 @@
 #include "Views/ZulEditorNoteHeader.h"
 #include "Views/ZulEditorStatusBar.h"
 #include "Views/ZulLineNumberColumn.h"
+#include "Views/ZulNotePlaceStore.h"
 #include "Views/ZulNoteUndoStore.h"
 #include "Views/ZulResultGutter.h"
 
@@ -140,7 +141,28 @@ ComputationalEditorView::ComputationalEditorView(ZulStudioViewModel *viewModel, 
     refresh();
 }
 
-ComputationalEditorView::~ComputationalEditorView() = default;
+ComputationalEditorView::~ComputationalEditorView()
+{
+    // A sticky closed, or a drawer gone: the note is left here too.
+    rememberPlace();
+}
+
+bool ComputationalEditorView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The user works in this text: what is left here is the user's place,
+    // over one another editor of the note merely showed.
+    if (m_viewModel && (event->type() == QEvent::FocusIn || event->type() == QEvent::Wheel))
+        m_touchedAt = ZulNotePlaceStore::of(*m_viewModel).touch();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ComputationalEditorView::rememberPlace()
+{
+    if (!m_viewModel || m_textNoteID.isNull() || !m_viewModel->findNote(m_textNoteID))
+        return;
+    ZulNotePlaceStore &places = ZulNotePlaceStore::of(*m_viewModel);
+    places.remember(m_textNoteID, m_text->noteText(), m_text->place(), m_text->hasFocus() ? places.touch() : m_touchedAt);
+}
 
 ZulEditorFindBar *ComputationalEditorView::ensureFindBar()
 {
@@ -246,6 +268,8 @@ void ComputationalEditorView::buildEditor()
     m_lineNumberRule = numberRule;
     m_text = new SynchronizedComputationalTextView(m_editorPage);
     m_text->setMetrics(m_metrics);
+    m_text->installEventFilter(this);
+    m_text->viewport()->installEventFilter(this);
     m_editorColumn = column;
     auto *gutterRule = new RuleLine(Qt::Vertical, m_editorPage);
     m_compactMode ? gutterRule->setLook(0.45, 0.5) : gutterRule->setLook(0.75, 1.0);
@@ -451,8 +475,12 @@ void ComputationalEditorView::refreshNote(ZulNoteFields fields)
         if (m_textNoteID == m_noteID) {
             m_text->setNoteText(note->content);
         } else {
+            rememberPlace();
             m_text->loadNoteText(note->content, ZulNoteUndoStore::of(*m_viewModel).history(m_noteID, note->content));
+            if (const auto place = ZulNotePlaceStore::of(*m_viewModel).place(m_noteID, note->content))
+                m_text->showPlace(*place);
             m_textNoteID = m_noteID;
+            m_touchedAt = 0;
         }
     }
     if (whole) {

@@ -79,7 +79,13 @@ public:
     // the results, the status bar's buttons.
     QList<QWidget *> tabStops() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Leaves the place where the user stands in the note the text shows
+    // for whichever editor shows that note next.
+    void rememberPlace();
     void buildEditor();
     void buildEmptyState();
     void showEmptyState();
@@ -98,6 +104,9 @@ private:
     QUuid m_noteID;
     // The note whose text (and history) the text view holds.
     QUuid m_textNoteID;
+    // When the user last worked in that text, by ZulNotePlaceStore::touch();
+    // 0 while not since it showed the note.
+    quint64 m_touchedAt = 0;
     bool m_compactMode;
     bool m_showHeaderControls;
     EditorLayoutMetrics *m_metrics = nullptr;

@@ -1,6 +1,7 @@
 #include "Views/FloatingStickyNoteController.h"
 
 #include "VeskKit/Design/VeskEasing.h"
+#include "VeskKit/Design/VeskPanelWindow.h"
 #include "ViewModels/ZulStudioViewModel.h"
 #include "Views/FirstClickHostingView.h"
 #include "Views/FloatingStickyGeometry.h"
@@ -46,10 +47,13 @@ QRectF FloatingStickyNoteController::resolvedInitialFrame(const std::optional<QR
 void FloatingStickyNoteController::showSticky(const QUuid &noteID)
 {
     if (const auto found = m_panelsByNoteID.constFind(noteID); found != m_panelsByNoteID.cend() && found->panel) {
-        // Already open: only to the front, as it stands.
-        found->panel->show();
-        found->panel->raise();
-        found->panel->activateWindow();
+        // Already open: only to the front, as it stands; a panel the window
+        // manager was asked to minimise comes back from there.
+        StickyNotePanel *panel = found->panel;
+        panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
+        panel->show();
+        panel->raise();
+        VeskPanelWindow::activate(panel);
         return;
     }
     const std::optional<ZulNote> note = m_viewModel->note(noteID);
@@ -69,6 +73,10 @@ void FloatingStickyNoteController::showSticky(const QUuid &noteID)
 
     const QPointer<FloatingStickyNoteController> weakSelf(this);
     const QPointer<ZulStudioViewModel> viewModel(m_viewModel);
+    const auto close = [viewModel, noteID] {
+        if (viewModel)
+            viewModel->closeFloatingSticky(noteID);
+    };
     auto *view = new FloatingStickyNoteView(
         m_viewModel, noteID, state,
         [weakSelf, noteID] {
@@ -79,10 +87,7 @@ void FloatingStickyNoteController::showSticky(const QUuid &noteID)
             if (weakSelf)
                 weakSelf->toggleAlwaysOnTop(noteID);
         },
-        [viewModel, noteID] {
-            if (viewModel)
-                viewModel->closeFloatingSticky(noteID);
-        });
+        close);
     auto *host = new FirstClickHostingView(view);
     const QPointer<StickyWindowState> weakState(state);
     host->setOnHoverChanged([weakState](bool inside) {
@@ -96,6 +101,7 @@ void FloatingStickyNoteController::showSticky(const QUuid &noteID)
 
     connect(panel, &StickyNotePanel::frameChanged, this,
             [this, noteID](const QRectF &frame, bool moved) { persistFrame(noteID, frame, moved); });
+    connect(panel, &StickyNotePanel::closeRequested, this, close);
     m_panelsByNoteID.insert(noteID, HostedSticky{noteID, panel, state});
 
     panel->show();

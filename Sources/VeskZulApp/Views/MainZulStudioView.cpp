@@ -566,9 +566,11 @@ void MainZulStudioView::syncToast()
             m_toast = new VeskToastBanner(*message, m_viewModel.toastIsError(), this);
             m_toast->setOpacity(0);
             m_toastProgress = 0;
+            connect(m_toast, &VeskToastBanner::actionTriggered, this, [this] { m_viewModel.performToastAction(); });
             m_toast->show();
         }
         // A newer toast changes the text in place; a leaving one comes back.
+        m_toast->setActionTitle(m_viewModel.toastActionTitle());
         m_toast->setMessage(*message);
         m_toast->setIsError(m_viewModel.toastIsError());
         m_toast->raise();

@@ -1,11 +1,13 @@
 #include "Views/StickyNotePanel.h"
 
 #include "VeskKit/Design/VeskAccessibleControl.h"
+#include "VeskKit/Design/VeskPanelWindow.h"
 #include "VeskKit/Design/VeskWindowResizeGrips.h"
 #include "Views/FloatingStickyNoteView.h"
 #include "Views/ZulPanelCornerMask.h"
 #include "Views/ZulScreenLayout.h"
 
+#include <QCloseEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -53,6 +55,8 @@ void StickyNotePanel::setAlwaysOnTop(bool onTop)
     overrideWindowFlags(flags);
     if (QWindow *window = windowHandle())
         window->setFlags(flags);
+    // Below other windows it is found as they are, by Alt+Tab and the taskbar.
+    VeskPanelWindow::setListed(this, !onTop);
 }
 
 void StickyNotePanel::watchWindow()
@@ -94,6 +98,18 @@ void StickyNotePanel::reportFrame()
     const bool moved = m_reported.topLeft() != m_lastFrame->topLeft();
     m_lastFrame = m_reported;
     emit frameChanged(ZulWindowPlacement::frameOf(this), moved);
+}
+
+void StickyNotePanel::closeEvent(QCloseEvent *event)
+{
+    // Hidden by the window manager alone, the note would stay a sticky that
+    // shows nowhere until the next start.
+    if (event->spontaneous()) {
+        event->ignore();
+        emit closeRequested();
+        return;
+    }
+    VeskDraggableFloatingPanel::closeEvent(event);
 }
 
 void StickyNotePanel::resizeEvent(QResizeEvent *event)

@@ -40,9 +40,14 @@ signals:
     // coordinates, to the device pixel); `moved` when its top-left corner
     // changed place, not only its size.
     void frameChanged(const QRectF &frame, bool moved);
+    // The window manager was asked to close the panel (its close action,
+    // Alt+F4): the panel stays until its owner closes it as the sticky's
+    // own close button does.
+    void closeRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

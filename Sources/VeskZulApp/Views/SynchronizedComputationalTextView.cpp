@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -102,7 +103,7 @@ SynchronizedComputationalTextView::SynchronizedComputationalTextView(QWidget *pa
         m_caretShown = !m_caretShown;
         // Scrolling may have moved the caret since it was last drawn.
         viewport()->update(m_caretRect);
-        m_caretRect = caretRect().adjusted(-2, 0, 2, 0);
+        m_caretRect = caretOutOfSight() ? QRect() : caretRect().adjusted(-2, 0, 2, 0);
         viewport()->update(m_caretRect);
     });
     // The text edit scrolls to where its own layout puts the caret; a line
@@ -122,8 +123,15 @@ SynchronizedComputationalTextView::SynchronizedComputationalTextView(QWidget *pa
             viewport()->update();
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        // The user moved on before the place to go back to was there.
+        if (!m_isProgrammaticUpdate)
+            m_pendingPlace.reset();
         if (!m_movingByRows)
             m_rowMoveX.reset();
+        // A place gone back to is drawn whole once shown; finding the caret
+        // now would lay out a long line up to it, wherever the view is.
+        if (m_showingPlace)
+            return;
         // The document repaints what it changed, not the caret we draw:
         // both the old and the new caret spot need it.
         viewport()->update(m_caretRect);
@@ -168,17 +176,10 @@ void SynchronizedComputationalTextView::setNoteText(const QString &text)
     const qsizetype position = textPosition(old.position());
     const int scroll = verticalScrollBar()->value();
     const ChangedSpan inText = ZulNoteUndoHistory::difference(m_text, text);
-    // The caret stays among the characters it stood between; one inside the
-    // replaced span stays at its offset, within the new span.
-    const auto follow = [&inText](qsizetype p) {
-        if (p <= inText.start)
-            return p;
-        if (p >= inText.oldEnd)
-            return p + inText.newEnd - inText.oldEnd;
-        return std::min(p, inText.newEnd);
-    };
+    if (m_pendingPlace)
+        m_pendingPlace = m_pendingPlace->followed(inText);
     showReplaced(text, inText.start, inText.oldEnd, inText.newEnd);
-    restoreSelection(follow(anchor), follow(position));
+    restoreSelection(inText.follow(anchor), inText.follow(position));
     verticalScrollBar()->setValue(scroll);
     schedulePublish();
 }
@@ -231,20 +232,63 @@ void SynchronizedComputationalTextView::loadNoteText(const QString &text, std::s
     // Even a note with the same text must not take over the other's history.
     m_history = history ? std::move(history) : std::make_shared<ZulNoteUndoHistory>(text);
     m_history->follow(text);
-    if (text == m_text)
-        return;
-    const QTextCursor old = textCursor();
-    const qsizetype anchor = textPosition(old.anchor());
-    const qsizetype position = textPosition(old.position());
-    const int scroll = verticalScrollBar()->value();
-
-    m_text = text;
-    rebuildLines();
-    rebuildDocument();
-
-    restoreSelection(std::min(anchor, m_text.size()), std::min(position, m_text.size()));
-    verticalScrollBar()->setValue(scroll);
+    if (text != m_text) {
+        // The caret the text carries along as it goes in is not this note's:
+        // it is neither drawn nor shown on the way.
+        const QScopedValueRollback showing(m_showingPlace, true);
+        m_text = text;
+        rebuildLines();
+        rebuildDocument();
+    }
+    showPlace(Place{m_text.size(), m_text.size(), 0, -1});
     schedulePublish();
+}
+
+SynchronizedComputationalTextView::Place SynchronizedComputationalTextView::place() const
+{
+    if (m_pendingPlace)
+        return *m_pendingPlace;
+    const QTextCursor cursor = textCursor();
+    const int top = cursorForPosition(QPoint(0, 0)).position();
+    return Place{textPosition(cursor.anchor()), textPosition(cursor.position()), textPosition(top),
+                 verticalScrollBar()->value() - rowTopAt(top)};
+}
+
+void SynchronizedComputationalTextView::showPlace(const Place &place)
+{
+    const qsizetype length = m_text.size();
+    const Place within{std::clamp<qsizetype>(place.anchor, 0, length), std::clamp<qsizetype>(place.position, 0, length),
+                       std::clamp<qsizetype>(place.top, 0, length), place.pastTop};
+    const Line &lastIn = m_lines[std::clamp<qsizetype>(m_loadedLines, 1, m_lines.size()) - 1];
+    const qsizetype inView = m_loading ? lastIn.textStart + lastIn.length : length;
+    const bool waits = !isVisible() || std::max({within.anchor, within.position, within.top}) > inView;
+    {
+        const QScopedValueRollback showing(m_showingPlace, true);
+        restoreSelection(within.anchor, within.position);
+        if (waits) {
+            m_pendingPlace = within;
+            return;
+        }
+        m_pendingPlace.reset();
+        horizontalScrollBar()->setValue(0);
+        // A view at the very top stays there, whatever the insets and row
+        // heights of the view it was taken in.
+        verticalScrollBar()->setValue(within.top == 0 && within.pastTop < 0
+                                          ? 0
+                                          : rowTopAt(documentPosition(within.top)) + within.pastTop);
+    }
+    viewport()->update();
+    restartCaretBlink();
+}
+
+int SynchronizedComputationalTextView::rowTopAt(int documentPosition) const
+{
+    // The scroll bar reaches as far as the document is laid out; a text
+    // shown in rows knows its height without it, a short one is laid out
+    // whole at once.
+    if (!m_rowLayout)
+        document()->documentLayout()->blockBoundingRect(document()->lastBlock());
+    return cursorRectAt(documentPosition).top() + verticalScrollBar()->value();
 }
 
 bool SynchronizedComputationalTextView::canUndo() const
@@ -564,13 +608,16 @@ void SynchronizedComputationalTextView::loadMore()
     cursor.insertText(QLatin1Char('\n') + displayLines(m_loadedLines, end), characterFormat());
     m_isProgrammaticUpdate = false;
     m_loadedLines = end;
-    // A caret at the end of what was in stays where it was.
-    restoreSelection(anchor, position);
-    if (end < m_lines.size()) {
+    if (end < m_lines.size())
         QMetaObject::invokeMethod(this, &SynchronizedComputationalTextView::loadMore, Qt::QueuedConnection);
+    else
+        m_loading = false;
+    if (m_pendingPlace) {
+        showPlace(*m_pendingPlace);
         return;
     }
-    m_loading = false;
+    // A caret at the end of what was in stays where it was.
+    restoreSelection(anchor, position);
 }
 
 void SynchronizedComputationalTextView::documentContentsChange(int from, int charsRemoved, int charsAdded)
@@ -884,13 +931,26 @@ void SynchronizedComputationalTextView::paintEvent(QPaintEvent *event)
     }
     document()->documentLayout()->draw(&painter, context);
 
-    if (!hasFocus() || !m_caretShown || isReadOnly() || cursor.hasSelection())
+    if (!hasFocus() || !m_caretShown || isReadOnly() || cursor.hasSelection() || caretOutOfSight())
         return;
     painter.resetTransform();
     painter.setClipping(false);
     const QRect caret = caretRect();
     m_caretRect = caret.adjusted(-2, 0, 2, 0);
     painter.fillRect(QRectF(caret.x(), caret.y(), caretWidth, caret.height()), m_accent);
+}
+
+bool SynchronizedComputationalTextView::caretOutOfSight() const
+{
+    // In a long line wrapped in pieces, the rows seen are laid out and those
+    // past them may not be: a caret beyond them is not drawn, rather than
+    // the line laid out up to it (a note opened at its end, say).
+    if (!wrapsRows())
+        return false;
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int caret = textCursor().position();
+    return caret < m_rowLayout->hitTest(scroll, Qt::FuzzyHit)
+           || caret > m_rowLayout->hitTest(scroll + QPointF(viewport()->width(), viewport()->height()), Qt::FuzzyHit);
 }
 
 QRect SynchronizedComputationalTextView::caretRect() const
@@ -918,6 +978,9 @@ QRect SynchronizedComputationalTextView::cursorRectAt(int documentPosition) cons
 
 void SynchronizedComputationalTextView::revealCaret(const QRectF &rect)
 {
+    // A place gone back to brings its own scrolling.
+    if (m_showingPlace)
+        return;
     // Without rows the text edit's own answer stands: it also makes room in
     // the scroll bars for a document its layout has not finished.
     if (!m_rowLayout
@@ -1032,9 +1095,13 @@ bool SynchronizedComputationalTextView::moveByRows(QKeyEvent *event)
 
 QVariant SynchronizedComputationalTextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // The text edit would find the caret in a layout of the whole line.
-    if (m_rowLayout && (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle))
+    // The text edit would find the caret in a layout of the whole line; a
+    // caret out of sight is not looked for at all.
+    if (m_rowLayout && (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)) {
+        if (caretOutOfSight())
+            return QRectF();
         return QRectF(query == Qt::ImCursorRectangle ? caretRect() : cursorRectAt(textCursor().anchor()));
+    }
     return QTextEdit::inputMethodQuery(query);
 }
 
@@ -1043,6 +1110,18 @@ void SynchronizedComputationalTextView::resizeEvent(QResizeEvent *event)
     tellRowsWhatIsSeen();
     QTextEdit::resizeEvent(event);
     publishLayoutMetrics();
+}
+
+void SynchronizedComputationalTextView::showEvent(QShowEvent *event)
+{
+    {
+        // Shown the first time, the text edit scrolls to the caret: a place
+        // waiting to be gone back to brings its own scrolling.
+        const QScopedValueRollback showing(m_showingPlace, m_showingPlace || m_pendingPlace.has_value());
+        QTextEdit::showEvent(event);
+    }
+    if (m_pendingPlace)
+        showPlace(*m_pendingPlace);
 }
 
 void SynchronizedComputationalTextView::focusInEvent(QFocusEvent *event)

@@ -76,10 +76,34 @@ public:
     // nothing when the text is unchanged.
     void setNoteText(const QString &text);
     // Shows another note's text with that note's history (a new one when
-    // none is given), so Undo never applies one note's edits to another; the
-    // selection is kept where it still lies inside the new text and the
-    // scroll position stays.
+    // none is given), so Undo never applies one note's edits to another.
+    // Nothing of the note shown before carries over: the caret stands at the
+    // end of the text and the view at its top, until showPlace() says where
+    // the user left this note.
     void loadNoteText(const QString &text, std::shared_ptr<ZulNoteUndoHistory> history = {});
+
+    // Where the user stands in the text, in note text positions: the
+    // selection, and the first character seen at the top with how far the
+    // view is scrolled past its row. Taken in one editor, it stands for the
+    // same place in another of another width or font size.
+    struct Place
+    {
+        qsizetype anchor = 0;
+        qsizetype position = 0;
+        qsizetype top = 0;
+        int pastTop = 0;
+
+        // The same place in the text after that change.
+        Place followed(const ZulNoteUndoHistory::Span &change) const
+        {
+            return {change.follow(anchor), change.follow(position), change.follow(top), pastTop};
+        }
+    };
+    Place place() const;
+    // Goes back to a place in the text shown. Lays out only what it shows:
+    // a place in the part of a very long note not in the view yet, or in a
+    // view not yet on screen, is gone back to once that is there.
+    void showPlace(const Place &place);
     const std::shared_ptr<ZulNoteUndoHistory> &history() const { return m_history; }
     bool canUndo() const;
     bool canRedo() const;
@@ -148,6 +172,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -204,9 +229,12 @@ private:
     void documentContentsChanged();
     void schedulePublish();
     void restartCaretBlink();
+    bool caretOutOfSight() const;
     QRect caretRect() const;
     // With the caret on the first row, scrolls to the very top.
     void revealTopInset();
+    // The top of the row holding a document position, in the document.
+    int rowTopAt(int documentPosition) const;
     void applyPalette();
 
     QString m_text;
@@ -218,6 +246,10 @@ private:
     // Lines in the document while a very long note is still being put in.
     qsizetype m_loadedLines = 0;
     bool m_loading = false;
+    // A place to go back to once its part of the text is in the view and
+    // the view on screen; until then the caret is not the user's.
+    std::optional<Place> m_pendingPlace;
+    bool m_showingPlace = false;
     QPointer<EditorLayoutMetrics> m_metrics;
     qreal m_fontSize = 14;
     QColor m_accent;

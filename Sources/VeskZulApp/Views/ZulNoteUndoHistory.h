@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 // What Undo and Redo go back and forth through for one note's text: every
@@ -40,6 +41,18 @@ public:
         qsizetype start = 0;
         qsizetype oldEnd = 0;
         qsizetype newEnd = 0;
+
+        // Where a position in the first text stands in the second: among
+        // the characters it stood between; inside the span that changed, at
+        // its offset there, within the new span.
+        qsizetype follow(qsizetype position) const
+        {
+            if (position <= start)
+                return position;
+            if (position >= oldEnd)
+                return position + newEnd - oldEnd;
+            return std::min(position, newEnd);
+        }
     };
     static Span difference(QStringView before, QStringView after);
     // Replaces [at, at + length) of `text` with `with`. A text that others

@@ -434,9 +434,12 @@ void ZulSettingsView::syncFromViewModel()
                               locale.toString(local.time(), QLocale::ShortFormat));
     }
     const bool refreshing = m_viewModel.isRefreshingRates();
+    // The button shows the refresh under way and stays enabled: disabled,
+    // it would hand the keyboard on to the font size slider, whose next
+    // arrow key would change the size. A press meanwhile starts nothing,
+    // as the view model runs one refresh at a time.
     m_refreshRates->setText(refreshing ? text("Refreshing...", "Güncelleniyor...")
                                        : text("Refresh Live Rates", "Canlı Kurları Güncelle"));
-    m_refreshRates->setEnabled(!refreshing);
 
     m_fontSizeLabel->setText(text("Editor Font Size:", "Editör Yazı Boyutu:") + QLatin1Char(' ') +
                              QString::number(qint64(std::trunc(config.fontSize))) + QStringLiteral(" pt"));

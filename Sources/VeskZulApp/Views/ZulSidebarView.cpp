@@ -13,6 +13,7 @@
 #include "VeskKit/Design/VeskGlassTokens.h"
 #include "VeskKit/Design/VeskSymbolLabel.h"
 #include "VeskKit/Localization/VeskText.h"
+#include "ViewModels/ZulStickyControlling.h"
 #include "ViewModels/ZulStudioViewModel.h"
 #include "Views/ZulChipButton.h"
 #include "Views/ZulChipGroup.h"
@@ -76,6 +77,7 @@ public:
     std::function<QModelIndex()> selectedIndex;
     std::function<void(const QModelIndex &)> onKeyboardMove;
     std::function<void()> onEnter;
+    std::function<void()> onUndo;
 
 protected:
     void focusInEvent(QFocusEvent *event) override
@@ -94,6 +96,12 @@ protected:
     {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter) {
             onEnter();
+            return;
+        }
+        // Where a slip of the row's menu deleted a note, the keys that take
+        // a slip back bring it back.
+        if (event->matches(QKeySequence::Undo) && onUndo) {
+            onUndo();
             return;
         }
         followSelection();
@@ -337,6 +345,7 @@ ZulSidebarView::ZulSidebarView(ZulStudioViewModel &viewModel, const QColor &acce
     };
     noteList->onKeyboardMove = [this](const QModelIndex &index) { rowClicked(index); };
     noteList->onEnter = [this] { emit noteTextRequested(); };
+    noteList->onUndo = [this] { m_viewModel.restoreDeletedNote(); };
     m_noteList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_noteList->verticalScrollBar()->setSingleStep(16);
     m_noteList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -551,6 +560,10 @@ QMenu *ZulSidebarView::makeContextMenu(const QUuid &noteID, QWidget *parent)
     ZulStudioViewModel *viewModel = &m_viewModel;
     menu->addAction(note->isPinned ? text("Unpin Note", "Sabitlemeyi Kaldır") : text("Pin Note", "Notu Sabitle"),
                     this, [viewModel, noteID] { viewModel->togglePin(noteID); });
+    // A sticky under other windows is brought to the front from its note.
+    if (note->isFloatingSticky)
+        menu->addAction(text("Show Sticky", "Yapışkanı Göster"), this,
+                        [viewModel, noteID] { viewModel->ensureStickyController().showSticky(noteID); });
     menu->addAction(note->isFloatingSticky ? text("Close Floating Sticky", "Yüzen Yapışkanı Kapat")
                                            : text("Float as Sticky Note", "Yüzen Yapışkan Olarak Aç"),
                     this, [viewModel, noteID] { viewModel->toggleFloatingSticky(noteID); });

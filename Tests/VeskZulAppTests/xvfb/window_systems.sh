@@ -5,8 +5,10 @@
 # session bus, with an xterm active: the handle, the open drawer and the sticky stay mapped and
 # above it; the drawer is seen at points between its closed and open frames while it slides in;
 # the sticky dragged by its strip is moved by the window manager and stored where it went; on the
-# second desktop the handle, the drawer and the sticky are still shown. A row whose window
-# manager is not installed is skipped, saying so.
+# second desktop the handle, the drawer and the sticky are still shown. Its pin clicked, the sticky
+# kept below other windows is listed as they are (no skip-taskbar, -pager or -switcher state); Alt+F4
+# on it closes it as its own close button does, and the note is no longer a floating sticky. A row
+# whose window manager is not installed is skipped, saying so.
 # A headless Weston (no pointer; its window manager moves no utility window): on XWayland the
 # studio is an X11 window and Weston's place for the sticky is not stored; natively nothing is.
 #      window_systems.sh <veskzul> [folder for logs, screenshots]
@@ -88,6 +90,10 @@ if [ "${1:-}" = "--x11" ]; then
     check '[ $X -le 480 ] && [ $Y -ge 320 ]' "the dragged sticky stands at $X,$Y"
   fi
   check '[ "$(frame)" = "[[$X,$((540 - Y))],[340,360]]" ]' "stored $(frame) for a sticky at $X,$Y"
+  # The pin, on the title strip, shows while the pointer is over the sticky.
+  xdotool mousemove --sync $((X + 170)) $((Y + 180)) sleep 0.5 mousemove --sync $((X + 268)) $((Y + 21)) sleep 0.5 click 1
+  sleep 1 && states=$(xprop -id "$sticky" _NET_WM_STATE)
+  check '! echo "$states" | grep -q -e _ABOVE -e _SKIP_' "the sticky off the top is not listed as other windows are: $states"
   # The second desktop: the xterm stays behind, the panels come along.
   xdotool set_num_desktops 2 && sleep 0.5 && xdotool set_desktop 1 && sleep 1.5
   import -window root "$shots/$wm-desktop2.png"
@@ -99,6 +105,9 @@ if [ "${1:-}" = "--x11" ]; then
     check '[ "$(pixel "$shots/$wm-bare.png" $px $py)" != "$(pixel "$shots/$wm-desktop2.png" $px $py)" ]' \
       "the $name is not shown on the second desktop"
   done
+  xdotool windowactivate --sync "$sticky" sleep 0.5 key --clearmodifiers alt+F4 sleep 1.5
+  check '! xwininfo -id "$sticky" 2>/dev/null | grep -q IsViewable' "Alt+F4 left the sticky shown"
+  check 'tr -d " \n" <"$home/data/Quarnell/VeskZul/notes.json" | grep -q "\"isFloatingSticky\":false"' "Alt+F4 left a sticky note"
   exit "$status"
 fi
 

@@ -16,13 +16,18 @@ QComboBox *VeskAccessiblePicker::picker() const
 
 QString VeskAccessiblePicker::label() const
 {
-    // The words a sighted user reads beside it, wherever the label sits.
-    const QList<QLabel *> labels = widget()->window()->findChildren<QLabel *>();
+    return purposeOf(widget());
+}
+
+QString VeskAccessiblePicker::purposeOf(const QWidget *picker)
+{
+    // Wherever the label sits in the window.
+    const QList<QLabel *> labels = picker->window()->findChildren<QLabel *>();
     for (const QLabel *candidate : labels) {
-        if (candidate->buddy() == widget() && !candidate->text().isEmpty())
+        if (candidate->buddy() == picker && !candidate->text().isEmpty())
             return candidate->text().remove(QLatin1Char('&'));
     }
-    return widget()->accessibleName();
+    return picker->accessibleName();
 }
 
 QString VeskAccessiblePicker::text(QAccessible::Text t) const

@@ -28,6 +28,10 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
 
+    // What a picker chooses, in the words a sighted user reads beside it:
+    // the label whose buddy it is, else its accessible name.
+    static QString purposeOf(const QWidget *picker);
+
 private:
     QComboBox *picker() const;
     QString label() const;

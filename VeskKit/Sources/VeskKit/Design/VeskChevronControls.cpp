@@ -1,5 +1,7 @@
 #include "VeskKit/Design/VeskChevronControls.h"
 
+#include "VeskKit/Design/VeskAccessiblePicker.h"
+#include "VeskKit/Design/VeskAnnouncer.h"
 #include "VeskKit/Design/VeskFocusRing.h"
 #include "VeskKit/Design/VeskGlassMenu.h"
 #include "VeskKit/Design/VeskGlassTokens.h"
@@ -7,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QPainter>
@@ -62,6 +65,30 @@ void VeskComboBox::showPopup()
         focus.setChild(list->currentIndex().row());
         QAccessible::updateAccessibility(&focus);
     });
+}
+
+void VeskComboBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool closed = !view()->isVisible();
+    const bool plain = !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
+    const bool choosing = plain && !isEditable()
+                          && (QList{Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+                                    Qt::Key_End}
+                                  .contains(Qt::Key(event->key()))
+                              || (!event->text().isEmpty() && event->text().at(0).isPrint()
+                                  && event->key() != Qt::Key_Space));
+    if (closed && choosing && m_choosesInListOnly) {
+        showPopup();
+        // A letter goes on to the list, to the first item it begins.
+        if (!event->text().isEmpty() && event->text().at(0).isLetterOrNumber())
+            view()->keyboardSearch(event->text());
+        event->accept();
+        return;
+    }
+    const int before = currentIndex();
+    QComboBox::keyPressEvent(event);
+    if (closed && currentIndex() != before && currentIndex() >= 0)
+        VeskAnnouncer::announce(VeskAccessiblePicker::purposeOf(this) + QStringLiteral(": ") + currentText(), this);
 }
 
 void VeskComboBox::paintEvent(QPaintEvent *event)

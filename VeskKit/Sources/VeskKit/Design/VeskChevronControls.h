@@ -20,8 +20,21 @@ public:
     // which the platform then says nothing but how many there are.
     void showPopup() override;
 
+    // A choice whose effect the user must see before it is made (the
+    // interface language): the keys that would choose another item on the
+    // closed box (the arrows, the page keys, Home, End, a letter) open the
+    // list instead, where the user sees the choices and Return chooses.
+    bool choosesInListOnly() const { return m_choosesInListOnly; }
+    void setChoosesInListOnly(bool only) { m_choosesInListOnly = only; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Every choice a key makes on the closed box is told, with what it
+    // chooses: "Default Currency: USD".
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_choosesInListOnly = false;
 };
 
 class VeskStepper : public QSpinBox {

@@ -25,6 +25,9 @@ VeskLanguagePicker::VeskLanguagePicker(const std::optional<QString> &title, Vesk
       m_titleLabel(new QLabel(this)),
       m_combo(new VeskComboBox(this))
 {
+    // A language applied by a stray arrow would relabel, even mirror, the
+    // whole interface unseen: it is chosen in the open list.
+    static_cast<VeskComboBox *>(m_combo)->setChoosesInListOnly(true);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_titleLabel);

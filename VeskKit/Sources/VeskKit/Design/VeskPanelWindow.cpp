@@ -13,6 +13,7 @@ namespace {
 const char *const kPanelProperty = "_vesk_panel";
 const char *const kStatesProperty = "_vesk_panel_states";
 const char *const kActivationProperty = "_vesk_panel_activation";
+const char *const kListedProperty = "_vesk_panel_listed";
 
 xcb_connection_t *x11Connection()
 {
@@ -49,7 +50,8 @@ protected:
         if (event->type() == QEvent::Show && watched == window) {
             mark(window);
             if (!window->testAttribute(Qt::WA_DontShowOnScreen))
-                X11PanelStates::askBeforeMap(x11Connection(), uint32_t(window->winId()));
+                X11PanelStates::askBeforeMap(x11Connection(), uint32_t(window->winId()),
+                                             window->property(kListedProperty).toBool());
             if (QWindow *handle = window->windowHandle(); handle && handle != m_handle) {
                 m_handle = handle;
                 handle->installEventFilter(this);
@@ -81,6 +83,14 @@ void makePanel(QWidget *window)
 bool isPanel(const QWindow *window)
 {
     return window && window->property(kPanelProperty).toBool();
+}
+
+void setListed(QWidget *window, bool listed)
+{
+    window->setProperty(kListedProperty, listed);
+    // A window not on screen is asked before its next map.
+    if (window->isVisible() && !window->testAttribute(Qt::WA_DontShowOnScreen))
+        X11PanelStates::setListed(x11Connection(), uint32_t(window->winId()), listed);
 }
 
 void activate(QWidget *window)

@@ -33,6 +33,12 @@ void makePanel(QWidget *window);
 // True for a window made a panel by makePanel().
 bool isPanel(const QWindow *window);
 
+// A panel not kept above other windows can be covered by them like any
+// window, and is then to be found like one: listed, the panel is in the
+// taskbar, the pager and the window switcher. Panels are not listed unless
+// this says so; it holds from now on, on screen at once.
+void setListed(QWidget *window, bool listed);
+
 // Activates the panel as a request of the user's (who clicked or pressed the
 // key that opened it), which the window manager's focus-stealing prevention
 // lets through although the application is not the active one.

@@ -1,6 +1,7 @@
 #include "VeskKit/Design/VeskToastBanner.h"
 
 #include "VeskKit/Design/VeskAccessibleControl.h"
+#include "VeskKit/Design/VeskButton.h"
 #include "VeskKit/Design/VeskColorHex.h"
 #include "VeskKit/Design/VeskContinuousShape.h"
 #include "VeskKit/Design/VeskFont.h"
@@ -46,6 +47,41 @@ VeskToastBanner::VeskToastBanner(const QString &message, bool isError, QWidget *
     setGraphicsEffect(m_shadow);
     VeskAccessibleControl::setRole(this, QAccessible::Notification);
     setAccessibleName(message);
+    m_action = new VeskButton(VeskGlassButtonStyle{false}, QString(), QString(), this);
+    m_action->setObjectName(QStringLiteral("toastAction"));
+    m_action->setLabelFont(veskTextStyleFont(VeskTextStyle::callout, QFont::DemiBold));
+    m_action->setFocusPolicy(Qt::NoFocus);
+    m_action->hide();
+    connect(m_action, &QAbstractButton::clicked, this, &VeskToastBanner::actionTriggered);
+}
+
+QString VeskToastBanner::actionTitle() const
+{
+    return m_action->text();
+}
+
+void VeskToastBanner::setActionTitle(const QString &title)
+{
+    if (title == m_action->text() && m_action->isVisibleTo(this) == !title.isEmpty())
+        return;
+    m_action->setText(title);
+    m_action->setVisible(!title.isEmpty());
+    updateGeometry();
+    adjustSize();
+    update();
+}
+
+qreal VeskToastBanner::actionWidth() const
+{
+    return m_action->isVisibleTo(this) ? itemSpacing * 2 + m_action->sizeHint().width() : 0;
+}
+
+void VeskToastBanner::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QSize button = m_action->sizeHint();
+    m_action->setGeometry(int(width() - horizontalPadding / 2 - button.width()), (height() - button.height()) / 2,
+                          button.width(), button.height());
 }
 
 qreal VeskToastBanner::opacity() const
@@ -115,7 +151,7 @@ qreal VeskToastBanner::symbolSide() const
 QSize VeskToastBanner::sizeHint() const
 {
     const QFontMetricsF metrics(messageFont());
-    const qreal width = symbolSide() + itemSpacing + metrics.horizontalAdvance(m_message);
+    const qreal width = symbolSide() + itemSpacing + metrics.horizontalAdvance(m_message) + actionWidth();
     const qreal height = std::max(symbolSide(), metrics.height());
     return {int(std::ceil(width + 2 * horizontalPadding)), int(std::ceil(height + 2 * verticalPadding))};
 }
@@ -139,7 +175,8 @@ void VeskToastBanner::paintEvent(QPaintEvent *)
                       symbolColor(), QFont::Medium);
 
     const QRectF textArea(content.left() + side + itemSpacing, content.top(),
-                          std::max(0.0, content.right() - (content.left() + side + itemSpacing)), content.height());
+                          std::max(0.0, content.right() - actionWidth() - (content.left() + side + itemSpacing)),
+                          content.height());
     const QFont font = messageFont();
     painter.setFont(font);
     painter.setPen(Qt::white);
