@@ -120,7 +120,7 @@ class VersionAndLogs(Studio):
                               'the panel')
         # Keys reach the panel only once the window manager gave it the keyboard; before that they go to the
         # studio, which the panel blocks.
-        wait_for(lambda: name(self.panel) in HEARD.windows(), 'the panel to come forward')
+        wait_for(lambda: states(self.panel).contains(pyatspi.STATE_ACTIVE), 'the panel to come forward')
         return self.panel
 
     words = {'badge': 'Version & Runtime Logs', 'headings': ['VeskZul · Version & Logs', 'Version & Release Info',
