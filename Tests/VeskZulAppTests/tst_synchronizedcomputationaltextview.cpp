@@ -85,8 +85,6 @@ struct RowDocument
         : layout(new EditorRowLayout(&document, 24, SynchronizedComputationalTextView::horizontalInset,
                                      SynchronizedComputationalTextView::verticalInset, true, pieceLength))
     {
-        // Only a few rows are seen: the rest is laid out when asked for.
-        layout->setSeenBottom(100);
         document.setDocumentLayout(layout);
         QTextOption option = document.defaultTextOption();
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

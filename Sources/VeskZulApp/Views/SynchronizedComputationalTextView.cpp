@@ -346,12 +346,34 @@ void SynchronizedComputationalTextView::setFontSize(qreal size)
 {
     if (std::abs(size - m_fontSize) <= 0.1)
         return;
+    // The text is restyled where it stands rather than shown anew: only the
+    // rows seen are laid out again at once. The line at the top of the view
+    // stays there, and a caret in view stays in view.
+    const int scroll = verticalScrollBar()->value();
+    const int top = document()->documentLayout()->hitTest(QPointF(horizontalInset, scroll), Qt::FuzzyHit);
+    const qreal intoTop = scroll - (cursorRectAt(top).top() + scroll);
+    const bool caretSeen = viewport()->rect().intersects(caretRect());
+    const qreal oldRowHeight = lineHeightFor(m_fontSize);
     m_fontSize = size;
-    const QTextCursor old = textCursor();
-    const qsizetype anchor = textPosition(old.anchor());
-    const qsizetype position = textPosition(old.position());
-    rebuildDocument();
-    restoreSelection(anchor, position);
+    m_isProgrammaticUpdate = true;
+    setFont(textFont());
+    if (m_rowLayout) {
+        m_rowLayout->setRowHeight(lineHeightFor(m_fontSize));
+    } else {
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        all.mergeBlockFormat(rowFormat());
+    }
+    m_isProgrammaticUpdate = false;
+    m_caretPlace.reset();
+    if (scroll > 0) {
+        const int now = verticalScrollBar()->value();
+        verticalScrollBar()->setValue(
+            qRound(cursorRectAt(top).top() + now + intoTop * lineHeightFor(m_fontSize) / oldRowHeight));
+    }
+    if (caretSeen)
+        ensureCursorVisible();
+    viewport()->update();
     schedulePublish();
 }
 
@@ -465,10 +487,16 @@ bool SynchronizedComputationalTextView::wrapsRows() const
 
 SynchronizedComputationalTextView::Rows SynchronizedComputationalTextView::wantsRows() const
 {
-    if (m_lines.size() >= rowsFromLineCount)
+    return rowsFor(m_lines);
+}
+
+template <typename Lines>
+SynchronizedComputationalTextView::Rows SynchronizedComputationalTextView::rowsFor(const Lines &lines)
+{
+    if (lines.size() >= rowsFromLineCount)
         return Rows::unwrapped;
-    const bool longLine = std::any_of(m_lines.cbegin(), m_lines.cend(),
-                                      [](const Line &line) { return line.length >= rowsFromLineLength; });
+    const bool longLine = std::any_of(lines.cbegin(), lines.cend(),
+                                      [](const auto &line) { return line.length >= rowsFromLineLength; });
     return longLine ? Rows::wrapped : Rows::none;
 }
 
@@ -481,7 +509,7 @@ void SynchronizedComputationalTextView::setRowsMode(Rows rows)
     if (rows != Rows::none) {
         const bool wraps = rows == Rows::wrapped;
         m_rowLayout = new EditorRowLayout(doc, lineHeightFor(m_fontSize), horizontalInset, verticalInset, wraps);
-        tellRowsWhatIsSeen();
+        m_rowLayout->setSeenHeight(viewport()->height());
         doc->setDocumentLayout(m_rowLayout);
         setLineWrapMode(wraps ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         setHorizontalScrollBarPolicy(wraps ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -494,6 +522,8 @@ void SynchronizedComputationalTextView::setRowsMode(Rows rows)
     }
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &SynchronizedComputationalTextView::schedulePublish, Qt::UniqueConnection);
+    // Rows shape with a font of their own.
+    setFont(textFont());
     m_isProgrammaticUpdate = programmatic;
     // The caret's place was found in the other layout, wrapped where this
     // one is not or the other way round; the document's revision is the same.
@@ -527,16 +557,22 @@ int SynchronizedComputationalTextView::documentPosition(qsizetype textPosition) 
                                    document()->characterCount() - 1));
 }
 
-QTextCharFormat SynchronizedComputationalTextView::characterFormat() const
+QFont SynchronizedComputationalTextView::textFont() const
 {
-    QTextCharFormat characters;
     QFont font = veskSystemFont(m_fontSize, QFont::Normal, VeskFontDesign::monospaced);
     // In rows the text is too long to be shaped anew at every key; a
     // monospaced font loses nothing of it where the script does not need
     // it (Qt still shapes the scripts that do).
     if (m_rowLayout)
         font.setStyleStrategy(QFont::PreferNoShaping);
-    characters.setFont(font, QTextCharFormat::FontPropertiesAll);
+    return font;
+}
+
+QTextCharFormat SynchronizedComputationalTextView::characterFormat() const
+{
+    // The font is the document's own (the view's), so that a new size
+    // restyles the text without touching a character of it.
+    QTextCharFormat characters;
     characters.setForeground(textColour());
     return characters;
 }
@@ -554,7 +590,7 @@ void SynchronizedComputationalTextView::rebuildDocument()
 
     m_isProgrammaticUpdate = true;
     m_loading = false;
-    doc->setDefaultFont(veskSystemFont(m_fontSize, QFont::Normal, VeskFontDesign::monospaced));
+    m_pendingCaret.reset();
     QTextCursor cursor(doc);
     if (doc->blockCount() > kClearWholeFrom) {
         // Removing the text through a cursor takes its blocks out one by
@@ -574,6 +610,7 @@ void SynchronizedComputationalTextView::rebuildDocument()
     // The layout is chosen for the empty document, so that filling it lays
     // out nothing it will not show.
     setRowsMode(wantsRows());
+    setFont(textFont());
     if (m_rowLayout)
         m_rowLayout->setRowHeight(lineHeightFor(m_fontSize));
     const QTextCharFormat characters = characterFormat();
@@ -594,6 +631,33 @@ void SynchronizedComputationalTextView::rebuildDocument()
     }
 }
 
+void SynchronizedComputationalTextView::pasteInParts(const QString &next, qsizetype from, qsizetype caret)
+{
+    m_history->follow(m_text);
+    const ChangedSpan span = ZulNoteUndoHistory::difference(m_text, next);
+    m_history->record(span.start, m_text.mid(span.start, span.oldEnd - span.start),
+                      next.mid(span.start, span.newEnd - span.start), next, false);
+    // The lines above the one the paste begins in (but the one before it,
+    // whose line end may join the pasted text's) stay in the view; the rest
+    // goes in anew, as a long note does when opened.
+    const qsizetype first = std::min(std::max<qsizetype>(0, lineOfTextPosition(from) - 1), m_loadedLines);
+    m_isProgrammaticUpdate = true;
+    QTextCursor cut(document());
+    cut.setPosition(first > 0 ? int(m_lines[first].documentStart - 1) : 0);
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    m_isProgrammaticUpdate = false;
+    m_text = next;
+    rebuildLines();
+    m_loadedLines = first;
+    m_loading = true;
+    m_pendingCaret = caret;
+    m_pendingPlace.reset();
+    loadMore();
+    emit textEdited(m_text);
+    publishLayoutMetrics();
+}
+
 void SynchronizedComputationalTextView::loadMore()
 {
     if (!m_loading)
@@ -605,13 +669,21 @@ void SynchronizedComputationalTextView::loadMore()
     m_isProgrammaticUpdate = true;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QLatin1Char('\n') + displayLines(m_loadedLines, end), characterFormat());
+    const QString lines = displayLines(m_loadedLines, end);
+    cursor.insertText(m_loadedLines > 0 ? QLatin1Char('\n') + lines : lines, characterFormat());
     m_isProgrammaticUpdate = false;
     m_loadedLines = end;
     if (end < m_lines.size())
         QMetaObject::invokeMethod(this, &SynchronizedComputationalTextView::loadMore, Qt::QueuedConnection);
     else
         m_loading = false;
+    if (m_pendingCaret && (end == m_lines.size() || lineOfTextPosition(*m_pendingCaret) < end)) {
+        // The caret goes to the end of a paste once the view holds it.
+        restoreSelection(*m_pendingCaret, *m_pendingCaret);
+        m_pendingCaret.reset();
+        ensureCursorVisible();
+        return;
+    }
     if (m_pendingPlace) {
         showPlace(*m_pendingPlace);
         return;
@@ -797,15 +869,8 @@ void SynchronizedComputationalTextView::publishLayoutMetrics()
     m_metrics->setLogicalLineCount(int(m_lines.size()));
 }
 
-void SynchronizedComputationalTextView::tellRowsWhatIsSeen()
-{
-    if (m_rowLayout)
-        m_rowLayout->setSeenBottom(verticalScrollBar()->value() + viewport()->height());
-}
-
 void SynchronizedComputationalTextView::publishScrollOffsetOnly()
 {
-    tellRowsWhatIsSeen();
     if (m_metrics)
         m_metrics->setScrollOffsetY(verticalScrollBar()->value());
 }
@@ -911,7 +976,6 @@ void SynchronizedComputationalTextView::paintEvent(QPaintEvent *event)
     // also draw its own caret: doing so walks every paragraph between the
     // caret and the visible rows once the caret is scrolled out of view,
     // which makes scrolling a long note slow. The caret is ours anyway.
-    tellRowsWhatIsSeen();
     QPainter painter(viewport());
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const QRect clip = event->rect().translated(scroll);
@@ -1107,7 +1171,8 @@ QVariant SynchronizedComputationalTextView::inputMethodQuery(Qt::InputMethodQuer
 
 void SynchronizedComputationalTextView::resizeEvent(QResizeEvent *event)
 {
-    tellRowsWhatIsSeen();
+    if (m_rowLayout)
+        m_rowLayout->setSeenHeight(viewport()->height());
     QTextEdit::resizeEvent(event);
     publishLayoutMetrics();
 }
@@ -1170,6 +1235,16 @@ void SynchronizedComputationalTextView::insertFromMimeData(const QMimeData *sour
     const qsizetype to = textPosition(cursor.selectionEnd());
     QString next = m_text;
     ZulNoteUndoHistory::replace(next, from, to - from, pasted);
+    // A paste that makes the note long enough for rows goes into rows: the
+    // document's own layout would lay out all of it at once.
+    const QList<ComputationalNoteEngine::LineSpan> lines = ComputationalNoteEngine::splitLines(next);
+    const Rows wanted = rowsFor(lines);
+    if (wanted > rowsShown())
+        setRowsMode(wanted);
+    if (showsRows() && lines.size() - m_lines.size() > kLoadChunkLines) {
+        pasteInParts(next, from, from + pasted.size());
+        return;
+    }
     m_ownEditText = next;
     cursor.insertText(displayForm(pasted), currentCharFormat());
     m_ownEditText.reset();

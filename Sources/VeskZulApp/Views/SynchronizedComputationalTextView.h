@@ -207,16 +207,23 @@ private:
     };
     Rows rowsShown() const;
     Rows wantsRows() const;
+    // The rows a note of these lines is shown in.
+    template <typename Lines>
+    static Rows rowsFor(const Lines &lines);
     void setRowsMode(Rows rows);
     // The keys that move by visual rows (up, down, a page, the start and the
     // end of a row), in rows that wrap.
     bool moveByRows(QKeyEvent *event);
     // Scrolls just far enough to show a rectangle of the document.
     void reveal(const QRectF &rect);
-    // Rows wrapped in pieces lay out at once only what is seen.
-    void tellRowsWhatIsSeen();
     void loadMore();
-    // The one style of every character: the monospaced font of the size.
+    // A paste of very many lines: the note takes it at once, the view from
+    // the line it begins in on, a part at a time; the caret goes to
+    // `caret` once the view holds it.
+    void pasteInParts(const QString &next, qsizetype from, qsizetype caret);
+    // The monospaced font of the size: the view's and its document's.
+    QFont textFont() const;
+    // The one style of every character.
     QTextCharFormat characterFormat() const;
     // Every paragraph's format: the fixed row height.
     QTextBlockFormat rowFormat() const;
@@ -250,6 +257,7 @@ private:
     // the view on screen; until then the caret is not the user's.
     std::optional<Place> m_pendingPlace;
     bool m_showingPlace = false;
+    std::optional<qsizetype> m_pendingCaret;
     QPointer<EditorLayoutMetrics> m_metrics;
     qreal m_fontSize = 14;
     QColor m_accent;
