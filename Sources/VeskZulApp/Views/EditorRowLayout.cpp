@@ -886,6 +886,8 @@ std::unique_ptr<QTextLayout> EditorRowLayout::shapePiece(const Paragraph &paragr
             window.append(QChar::fromUcs4(piece.scriptBefore));
         if (piece.strongBefore >= 0)
             window.append(QChar(markFor(piece.strongBefore)));
+        if (piece.scriptBefore || piece.strongBefore >= 0)
+            window.append(QChar(kLineSeparator));
         window.append(QStringView(text).mid(from, piece.start - from));
         if (separated)
             window.append(QChar(kLineSeparator));
