@@ -460,10 +460,13 @@ void TestSynchronizedComputationalTextView::pasteAndCopyKeepCharacters()
     QCOMPARE(f.view.wrapsRows(), rows == u"wrapped");
     QCOMPARE(edits.count(), 1);
     QCOMPARE(f.view.noteText(), QStringLiteral("start") + pasted + QStringLiteral("\nend"));
+    // A key typed at once goes after the paste, however it comes into view.
+    QTest::keyClick(&f.view, Qt::Key_X);
     QTRY_VERIFY(!f.view.isLoading());
+    QTRY_COMPARE(f.view.noteText(), QStringLiteral("start") + pasted + QStringLiteral("x\nend"));
     QVERIFY(f.paragraphsMatchLines());
     // The caret ends after the paste, in view.
-    QCOMPARE(f.view.textPosition(f.view.textCursor().position()), 5 + pasted.size());
+    QCOMPARE(f.view.textPosition(f.view.textCursor().position()), 5 + pasted.size() + 1);
     QVERIFY(f.view.viewport()->rect().contains(f.view.cursorRectAt(f.view.textCursor().position())));
 
     QTextCursor cursor = f.view.textCursor();
@@ -473,7 +476,8 @@ void TestSynchronizedComputationalTextView::pasteAndCopyKeepCharacters()
     f.view.copy();
     QCOMPARE(QApplication::clipboard()->text(), pasted);
 
-    // Undoing the paste removes exactly what was pasted.
+    // Undoing the key and the paste removes exactly what was pasted.
+    f.view.undo();
     f.view.undo();
     QCOMPARE(f.view.noteText(), QStringLiteral("start\nend"));
     QTRY_VERIFY(!f.view.isLoading());

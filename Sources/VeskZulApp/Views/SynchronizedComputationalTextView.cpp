@@ -591,6 +591,7 @@ void SynchronizedComputationalTextView::rebuildDocument()
     m_isProgrammaticUpdate = true;
     m_loading = false;
     m_pendingCaret.reset();
+    m_heldKeys.clear();
     QTextCursor cursor(doc);
     if (doc->blockCount() > kClearWholeFrom) {
         // Removing the text through a cursor takes its blocks out one by
@@ -682,6 +683,8 @@ void SynchronizedComputationalTextView::loadMore()
         restoreSelection(*m_pendingCaret, *m_pendingCaret);
         m_pendingCaret.reset();
         ensureCursorVisible();
+        for (std::unique_ptr<QKeyEvent> &key : std::exchange(m_heldKeys, {}))
+            QCoreApplication::postEvent(this, key.release());
         return;
     }
     if (m_pendingPlace) {
@@ -877,6 +880,13 @@ void SynchronizedComputationalTextView::publishScrollOffsetOnly()
 
 void SynchronizedComputationalTextView::keyPressEvent(QKeyEvent *event)
 {
+    if (m_pendingCaret) {
+        // Keys typed while a long paste comes in go where it ends, once the
+        // view holds it.
+        m_heldKeys.emplace_back(static_cast<QKeyEvent *>(event->clone()));
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Find)) {
         emit findRequested();
         event->accept();

@@ -3,6 +3,7 @@
 #include "Engine/ComputationalNoteEngine.h"
 
 #include <QColor>
+#include <QKeyEvent>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -21,6 +22,7 @@
 #include "VeskKit/Localization/VeskLanguage.h"
 
 #include <memory>
+#include <vector>
 
 class EditorRowLayout;
 
@@ -258,6 +260,7 @@ private:
     std::optional<Place> m_pendingPlace;
     bool m_showingPlace = false;
     std::optional<qsizetype> m_pendingCaret;
+    std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
     QPointer<EditorLayoutMetrics> m_metrics;
     qreal m_fontSize = 14;
     QColor m_accent;
