@@ -459,13 +459,18 @@ void untilEvaluated(ZulStudioViewModel &model, const QUuid &id, int ms)
 
 // Opening a note of `content` in a new editor, which takes the keyboard when
 // `focused`: from making the editor to the end of the first paint of its text.
-void openNote(benchmark::State &state, const QString &content, bool focused)
+// With `watchAfter`, busy_ms is the main thread's processor time from then
+// until it has nothing more to do (at most 30 s), longest_ms its longest
+// stretch away from the event loop then.
+void openNote(benchmark::State &state, const QString &content, bool focused, bool watchAfter = false)
 {
     application();
     QTemporaryDir folder;
     ZulStudioViewModel model(ZulStorageService(folder.path()));
     const ZulNote note = model.createNote(QStringLiteral("Log"), content, ZulNoteTint::indigo, false, false);
-    untilEvaluated(model, note.id, 20000);
+    untilEvaluated(model, note.id, 60000);
+    std::vector<double> busy;
+    std::vector<double> longest;
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
@@ -482,9 +487,18 @@ void openNote(benchmark::State &state, const QString &content, bool focused)
             settle();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.PauseTiming();
+        if (watchAfter) {
+            const MainThreadWork after = workUntilIdle([] {}, 30000);
+            busy.push_back(after.busyMs);
+            longest.push_back(after.longestMs);
+        }
         view.reset();
         settle();
         state.ResumeTiming();
+    }
+    if (watchAfter) {
+        state.counters["busy_ms"] = median(busy);
+        state.counters["longest_ms"] = percentile(longest, 1.0);
     }
 }
 
@@ -495,18 +509,19 @@ void BM_EditorOpenHugeNote(benchmark::State &state)
 }
 BENCHMARK(BM_EditorOpenHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A 5 MiB note and a small one, and an editor showing the large one.
+// A large note (of 5 MiB unless told) and a small one, and an editor
+// showing the large one.
 struct HugeAndSmallNote
 {
     QTemporaryDir folder;
     ZulStudioViewModel model{ZulStorageService(folder.path())};
-    ZulNote huge = model.createNote(QStringLiteral("Log"), BenchProfile::longNote(5 << 20), ZulNoteTint::indigo, false,
-                                    false);
+    ZulNote huge;
     ZulNote small = model.createNote(QStringLiteral("Sums"), QStringLiteral("12 + 30\nsum"), ZulNoteTint::amber, false,
                                      false);
     std::unique_ptr<ComputationalEditorView> view;
 
-    HugeAndSmallNote()
+    explicit HugeAndSmallNote(const QString &content = BenchProfile::longNote(5 << 20))
+        : huge(model.createNote(QStringLiteral("Log"), content, ZulNoteTint::indigo, false, false))
     {
         untilEvaluated(model, huge.id, 20000);
         view = std::make_unique<ComputationalEditorView>(&model, huge.id, false, true);
@@ -524,12 +539,12 @@ struct HugeAndSmallNote
     }
 };
 
-// Leaving a 5 MiB note for a small one in the same editor: from the switch
-// to the end of the first paint of the small note.
-void BM_EditorLeaveHugeNote(benchmark::State &state)
+// Leaving a large note of `content` for a small one in the same editor: from
+// the switch to the end of the first paint of the small note.
+void leaveNote(benchmark::State &state, const QString &content)
 {
     application();
-    HugeAndSmallNote notes;
+    HugeAndSmallNote notes(content);
     ComputationalEditorView &view = *notes.view;
     const ZulNote &small = notes.small;
     QElapsedTimer timer;
@@ -543,6 +558,12 @@ void BM_EditorLeaveHugeNote(benchmark::State &state)
         untilPainted(textPaints);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
+}
+
+// Leaving a 5 MiB note.
+void BM_EditorLeaveHugeNote(benchmark::State &state)
+{
+    leaveNote(state, BenchProfile::longNote(5 << 20));
 }
 BENCHMARK(BM_EditorLeaveHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -586,103 +607,54 @@ void BM_EditorOpenHugeLine(benchmark::State &state)
 BENCHMARK(BM_EditorOpenHugeLine)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Leaving the 100,000-character line ("1+1+…"): with `range(0)` 0 for a
-// small note in the same editor, from the switch to the end of the first
-// paint of the small note; with 1 for the line after it, by Ctrl+End from
-// the start of a note just opened, to the end of the text's repaint.
+// small note in the same editor (as leaveNote); with 1 for the line after
+// it, by Ctrl+End from the start of a note just opened, to the end of the
+// text's repaint.
 void BM_EditorLeaveLongLine(benchmark::State &state)
 {
-    application();
     const QString line = BenchProfile::longSumLine(100000);
-    if (state.range(0) == 1) {
-        for (auto _ : state) {
-            state.PauseTiming();
-            auto editor = std::make_unique<Editor>(line + QStringLiteral("\nsum"));
-            SynchronizedComputationalTextView *text = editor->view->textView();
-            text->moveCursor(QTextCursor::Start);
-            text->setFocus();
-            settle();
-            PaintCounter textPaints(text->viewport());
-            state.ResumeTiming();
-            QElapsedTimer timer;
-            timer.start();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-            QCoreApplication::sendEvent(text, &press);
-            untilPainted(textPaints);
-            state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-            state.PauseTiming();
-            if (text->textCursor().blockNumber() != 1)
-                state.SkipWithError("the caret did not leave the line");
-            editor.reset();
-            settle();
-            state.ResumeTiming();
-        }
+    if (state.range(0) == 0) {
+        leaveNote(state, line);
         return;
     }
-    QTemporaryDir folder;
-    ZulStudioViewModel model(ZulStorageService(folder.path()));
-    const ZulNote long_ = model.createNote(QStringLiteral("Line"), line, ZulNoteTint::indigo, false, false);
-    const ZulNote small = model.createNote(QStringLiteral("Sums"), QStringLiteral("12 + 30\nsum"), ZulNoteTint::amber,
-                                           false, false);
-    untilEvaluated(model, long_.id, 20000);
-    ComputationalEditorView view(&model, long_.id, false, true);
-    view.resize(1180, 740);
-    view.show();
-    QElapsedTimer timer;
+    application();
     for (auto _ : state) {
         state.PauseTiming();
-        view.setNoteID(long_.id);
+        auto editor = std::make_unique<Editor>(line + QStringLiteral("\nsum"));
+        SynchronizedComputationalTextView *text = editor->view->textView();
+        text->moveCursor(QTextCursor::Start);
+        text->setFocus();
         settle();
-        PaintCounter textPaints(view.textView()->viewport());
+        PaintCounter textPaints(text->viewport());
         state.ResumeTiming();
+        QElapsedTimer timer;
         timer.start();
-        view.setNoteID(small.id);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::sendEvent(text, &press);
         untilPainted(textPaints);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        if (text->textCursor().blockNumber() != 1)
+            state.SkipWithError("the caret did not leave the line");
+        editor.reset();
+        settle();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_EditorLeaveLongLine)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// 6 MiB of base64 opened in a new editor: with `range(0)` 0 over 3,000 lines,
-// with 1 as one line, with 2 as one line of "1+1+…", which has no letter.
-// The iteration time runs from making the editor to the end of the first
-// paint of its text; busy_ms is the main thread's processor time from then
-// until it has nothing more to do (at most 30 s), longest_ms its longest
-// stretch away from the event loop in that time.
+// 6 MiB of base64 opened in a new editor (as openNote, watched after): with
+// `range(0)` 0 over 3,000 lines, with 1 as one line, with 2 as one line of
+// "1+1+…", which has no letter.
 void BM_EditorOpenOneLineNote(benchmark::State &state)
 {
-    application();
     constexpr qsizetype size = 6 << 20;
     QString content = state.range(0) == 2 ? BenchProfile::longSumLine(size) : BenchProfile::base64Line(size);
     if (state.range(0) == 0) {
         for (qsizetype at = size / 3000; at < content.size(); at += size / 3000)
             content[at] = QLatin1Char('\n');
     }
-    QTemporaryDir folder;
-    ZulStudioViewModel model(ZulStorageService(folder.path()));
-    const ZulNote note = model.createNote(QStringLiteral("Blob"), content, ZulNoteTint::indigo, false, false);
-    content.clear();
-    untilEvaluated(model, note.id, 60000);
-    std::vector<double> busy;
-    std::vector<double> longest;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        auto view = std::make_unique<ComputationalEditorView>(&model, note.id, false, true);
-        PaintCounter textPaints(view->textView()->viewport());
-        view->resize(1180, 740);
-        view->show();
-        untilPainted(textPaints);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        state.PauseTiming();
-        const MainThreadWork after = workUntilIdle([] {}, 30000);
-        busy.push_back(after.busyMs);
-        longest.push_back(after.longestMs);
-        view.reset();
-        settle();
-        state.ResumeTiming();
-    }
-    state.counters["busy_ms"] = median(busy);
-    state.counters["longest_ms"] = percentile(longest, 1.0);
+    openNote(state, content, false, true);
 }
 BENCHMARK(BM_EditorOpenOneLineNote)
     ->Arg(0)

@@ -351,7 +351,8 @@ void SynchronizedComputationalTextView::setFontSize(qreal size)
     // stays there, and a caret in view stays in view.
     const int scroll = verticalScrollBar()->value();
     const int top = document()->documentLayout()->hitTest(QPointF(horizontalInset, scroll), Qt::FuzzyHit);
-    const qreal intoTop = scroll - (cursorRectAt(top).top() + scroll);
+    // How far the view's top edge stands below that line's.
+    const qreal intoTop = -cursorRectAt(top).top();
     const bool caretSeen = viewport()->rect().intersects(caretRect());
     const qreal oldRowHeight = lineHeightFor(m_fontSize);
     m_fontSize = size;
@@ -367,9 +368,8 @@ void SynchronizedComputationalTextView::setFontSize(qreal size)
     m_isProgrammaticUpdate = false;
     m_caretPlace.reset();
     if (scroll > 0) {
-        const int now = verticalScrollBar()->value();
-        verticalScrollBar()->setValue(
-            qRound(cursorRectAt(top).top() + now + intoTop * lineHeightFor(m_fontSize) / oldRowHeight));
+        const qreal lineTop = verticalScrollBar()->value() + cursorRectAt(top).top();
+        verticalScrollBar()->setValue(qRound(lineTop + intoTop * lineHeightFor(m_fontSize) / oldRowHeight));
     }
     if (caretSeen)
         ensureCursorVisible();
