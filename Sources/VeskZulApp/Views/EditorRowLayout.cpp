@@ -64,9 +64,20 @@ int width(char32_t c)
     return c > 0xFFFF ? 2 : 1;
 }
 
+// Most long lines are ASCII, where letters are the only strong characters
+// and the only ones with a script of their own, and digits the only other
+// characters neutral ones take their direction from: the searches for them
+// look no further.
+bool isAsciiLetter(char32_t c)
+{
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+
 // The bidirectional class of a strong character (L, R, AL), or -1.
 int strongClass(char32_t c)
 {
+    if (c < 0x80)
+        return isAsciiLetter(c) ? int(QChar::DirL) : -1;
     const QChar::Direction d = QChar::direction(c);
     return (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL) ? int(d) : -1;
 }
@@ -74,6 +85,8 @@ int strongClass(char32_t c)
 // Whether a run of neutral characters before it takes its direction from it.
 bool decides(char32_t c)
 {
+    if (c < 0x80)
+        return isAsciiLetter(c) || (c >= '0' && c <= '9');
     const QChar::Direction d = QChar::direction(c);
     return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL || d == QChar::DirEN || d == QChar::DirAN;
 }
@@ -83,6 +96,8 @@ bool decides(char32_t c)
 // script of the last such character before them.
 bool hasScript(char32_t c)
 {
+    if (c < 0x80)
+        return isAsciiLetter(c);
     if (QChar::script(c) <= QChar::Script_Common)
         return false;
     const QChar::Category category = QChar::category(c);
