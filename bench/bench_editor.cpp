@@ -664,8 +664,9 @@ BENCHMARK(BM_EditorOpenOneLineNote)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// A paste of 1 MiB at the end of a small note: with `range(0)` 0 of note
-// lines, with 1 of one line of base64. The iteration time is the main
+// A paste of 1 MiB at the end of a note: with `range(0)` 0 of note lines,
+// with 1 of one line of base64; with `range(1)` 0 into a small note, with 1
+// into one of 5 MiB (loaded whole). The iteration time is the main
 // thread's longest stretch away from the event loop, from the paste until it
 // has nothing more to do; busy_ms its processor time in that while.
 void BM_EditorPasteHugeText(benchmark::State &state)
@@ -675,7 +676,10 @@ void BM_EditorPasteHugeText(benchmark::State &state)
     std::vector<double> busy;
     for (auto _ : state) {
         state.PauseTiming();
-        auto editor = std::make_unique<Editor>(QStringLiteral("price = 12\nprice * 3\n"));
+        auto editor = std::make_unique<Editor>(state.range(1) == 1 ? BenchProfile::longNote(5 << 20)
+                                                                   : QStringLiteral("price = 12\nprice * 3\n"));
+        while (editor->view->textView()->isLoading())
+            QCoreApplication::processEvents();
         SynchronizedComputationalTextView *text = editor->view->textView();
         text->moveCursor(QTextCursor::End);
         text->setFocus();
@@ -694,7 +698,7 @@ void BM_EditorPasteHugeText(benchmark::State &state)
     }
     state.counters["busy_ms"] = median(busy);
 }
-BENCHMARK(BM_EditorPasteHugeText)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EditorPasteHugeText)->Args({0,0})->Args({1,0})->Args({0,1})->Args({1,1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Font steps (one point up, then down, in turn) with a 5 MiB note in the
 // studio's editor and in the drawer's, hidden after it showed the note. The

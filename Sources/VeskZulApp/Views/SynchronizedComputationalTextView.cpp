@@ -31,8 +31,10 @@ namespace {
 
 constexpr char16_t paragraphSeparator = 0x2029;
 constexpr qreal caretWidth = 2;
-// A very long note goes into the view this many lines at a time.
+// A very long note goes into the view this many lines at a time; a long
+// paste, which goes in among lines already there, fewer.
 constexpr qsizetype kLoadChunkLines = 20000;
+constexpr qsizetype kPasteChunkLines = 5000;
 // From this many paragraphs a document is cleared whole for another text.
 constexpr int kClearWholeFrom = 1000;
 
@@ -408,7 +410,11 @@ void SynchronizedComputationalTextView::applyPalette()
 
 void SynchronizedComputationalTextView::rebuildLines()
 {
-    const QList<ComputationalNoteEngine::LineSpan> spans = ComputationalNoteEngine::splitLines(m_text);
+    rebuildLines(ComputationalNoteEngine::splitLines(m_text));
+}
+
+void SynchronizedComputationalTextView::rebuildLines(const QList<ComputationalNoteEngine::LineSpan> &spans)
+{
     m_lines.resize(spans.size());
     qsizetype documentStart = 0;
     for (qsizetype i = 0; i < spans.size(); ++i) {
@@ -617,6 +623,7 @@ void SynchronizedComputationalTextView::rebuildDocument()
     const QTextCharFormat characters = characterFormat();
     const bool inParts = showsRows() && m_lines.size() > kLoadChunkLines;
     m_loadedLines = inParts ? kLoadChunkLines : m_lines.size();
+    m_chunkLines = kLoadChunkLines;
     cursor.beginEditBlock();
     cursor.setBlockFormat(rowFormat());
     cursor.setBlockCharFormat(characters);
@@ -632,7 +639,9 @@ void SynchronizedComputationalTextView::rebuildDocument()
     }
 }
 
-void SynchronizedComputationalTextView::pasteInParts(const QString &next, qsizetype from, qsizetype caret)
+void SynchronizedComputationalTextView::pasteInParts(const QString &next,
+                                                     const QList<ComputationalNoteEngine::LineSpan> &lines,
+                                                     qsizetype from, qsizetype caret)
 {
     m_history->follow(m_text);
     const ChangedSpan span = ZulNoteUndoHistory::difference(m_text, next);
@@ -649,9 +658,10 @@ void SynchronizedComputationalTextView::pasteInParts(const QString &next, qsizet
     cut.removeSelectedText();
     m_isProgrammaticUpdate = false;
     m_text = next;
-    rebuildLines();
+    rebuildLines(lines);
     m_loadedLines = first;
     m_loading = true;
+    m_chunkLines = kPasteChunkLines;
     m_pendingCaret = caret;
     m_pendingPlace.reset();
     loadMore();
@@ -663,7 +673,7 @@ void SynchronizedComputationalTextView::loadMore()
 {
     if (!m_loading)
         return;
-    const qsizetype end = std::min(m_loadedLines + kLoadChunkLines, m_lines.size());
+    const qsizetype end = std::min(m_loadedLines + m_chunkLines, m_lines.size());
     const QTextCursor user = textCursor();
     const qsizetype anchor = textPosition(user.anchor());
     const qsizetype position = textPosition(user.position());
@@ -1251,8 +1261,8 @@ void SynchronizedComputationalTextView::insertFromMimeData(const QMimeData *sour
     const Rows wanted = rowsFor(lines);
     if (wanted > rowsShown())
         setRowsMode(wanted);
-    if (showsRows() && lines.size() - m_lines.size() > kLoadChunkLines) {
-        pasteInParts(next, from, from + pasted.size());
+    if (showsRows() && lines.size() - m_lines.size() > kPasteChunkLines) {
+        pasteInParts(next, lines, from, from + pasted.size());
         return;
     }
     m_ownEditText = next;

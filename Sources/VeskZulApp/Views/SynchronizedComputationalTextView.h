@@ -194,6 +194,7 @@ private:
     void showReplaced(const QString &text, qsizetype start, qsizetype oldEnd, qsizetype newEnd);
     void stepThroughHistory(bool back);
     void rebuildLines();
+    void rebuildLines(const QList<ComputationalNoteEngine::LineSpan> &spans);
     // The text changed in [from, from + removed) to `inserted` characters:
     // the lines around the change are split afresh, those below move.
     void updateLines(qsizetype from, qsizetype removed, qsizetype inserted);
@@ -222,7 +223,8 @@ private:
     // A paste of very many lines: the note takes it at once, the view from
     // the line it begins in on, a part at a time; the caret goes to
     // `caret` once the view holds it.
-    void pasteInParts(const QString &next, qsizetype from, qsizetype caret);
+    void pasteInParts(const QString &next, const QList<ComputationalNoteEngine::LineSpan> &lines, qsizetype from,
+                      qsizetype caret);
     // The monospaced font of the size: the view's and its document's.
     QFont textFont() const;
     // The one style of every character.
@@ -259,6 +261,8 @@ private:
     // the view on screen; until then the caret is not the user's.
     std::optional<Place> m_pendingPlace;
     bool m_showingPlace = false;
+    // Lines put into the view at each turn while it is.
+    qsizetype m_chunkLines = 0;
     std::optional<qsizetype> m_pendingCaret;
     std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
     QPointer<EditorLayoutMetrics> m_metrics;
