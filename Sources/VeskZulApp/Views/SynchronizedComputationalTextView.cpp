@@ -1257,12 +1257,13 @@ void SynchronizedComputationalTextView::insertFromMimeData(const QMimeData *sour
     ZulNoteUndoHistory::replace(next, from, to - from, pasted);
     // A paste that makes the note long enough for rows goes into rows: the
     // document's own layout would lay out all of it at once.
-    const QList<ComputationalNoteEngine::LineSpan> lines = ComputationalNoteEngine::splitLines(next);
-    const Rows wanted = rowsFor(lines);
-    if (wanted > rowsShown())
-        setRowsMode(wanted);
-    if (showsRows() && lines.size() - m_lines.size() > kPasteChunkLines) {
-        pasteInParts(next, lines, from, from + pasted.size());
+    if (rowsShown() != Rows::unwrapped) {
+        const Rows wanted = rowsFor(ComputationalNoteEngine::splitLines(next));
+        if (wanted > rowsShown())
+            setRowsMode(wanted);
+    }
+    if (showsRows() && ComputationalNoteEngine::splitLines(pasted).size() > kPasteChunkLines) {
+        pasteInParts(next, ComputationalNoteEngine::splitLines(next), from, from + pasted.size());
         return;
     }
     m_ownEditText = next;
