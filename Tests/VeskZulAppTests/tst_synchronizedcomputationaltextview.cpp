@@ -625,8 +625,10 @@ void TestSynchronizedComputationalTextView::longNotesShowInRows()
     Fixture shown(420, 260);
     shown.view.loadNoteText(expected);
     QTRY_VERIFY(!shown.view.isLoading());
-    // Its rows below the first screen are laid out over the next turns.
-    QTRY_VERIFY(!static_cast<EditorRowLayout *>(shown.view.document()->documentLayout())->isLayingOut());
+    // Far into a long line, rows are laid out where they are asked for:
+    // the caret there asks for the same ones in both.
+    shown.moveTo(f.view.textPosition(f.view.textCursor().position()));
+    QTest::qWait(60);
     for (Fixture *each : {&f, &shown}) {
         // A row is measured when first drawn; the view then knows how wide
         // the text runs.
