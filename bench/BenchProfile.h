@@ -170,6 +170,22 @@ inline QString longSumLine(qsizetype characters)
     return text;
 }
 
+// One line of base64 as a pasted blob has it, `characters` long: the same
+// bytes for the same length.
+inline QString base64Line(qsizetype characters)
+{
+    QByteArray bytes;
+    bytes.reserve(characters * 3 / 4 + 3);
+    quint32 state = 2463534242u;
+    while (bytes.size() * 4 / 3 < characters + 4) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes.append(char(state & 0xFF));
+    }
+    return QString::fromLatin1(bytes.toBase64()).left(characters);
+}
+
 inline bool write(const QString &folder, const QList<ZulNote> &notes)
 {
     return bool(ZulStorageService(folder).saveNotes(notes));

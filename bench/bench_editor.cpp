@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -118,12 +119,17 @@ public:
         widget->installEventFilter(this);
     }
     int paints = 0;
+    // When it first painted, by this clock, if started.
+    QElapsedTimer clock;
+    double firstPaintMs = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
+        if (event->type() == QEvent::Paint) {
+            if (++paints == 1 && clock.isValid())
+                firstPaintMs = double(clock.nsecsElapsed()) / 1e6;
+        }
         return false;
     }
 };
@@ -362,25 +368,46 @@ double threadMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Does `act`, then runs the event loop until the main thread has had
-// nothing to do for a tenth of a second (or `limitMs` went by), and tells
-// how long the main thread was busy from the start of `act`.
-double busyUntilIdle(const std::function<void()> &act, double limitMs)
+// What the main thread did from an act on until it had nothing to do for a
+// tenth of a second: its processor time, and its longest stretch away from
+// the event loop (the act itself, or one turn of the loop), which is the
+// longest a key pressed meanwhile waits.
+struct MainThreadWork
 {
+    double busyMs = 0;
+    double longestMs = 0;
+};
+
+// Does `act`, then runs the event loop until the main thread has had
+// nothing to do for a tenth of a second (or `limitMs` went by).
+MainThreadWork workUntilIdle(const std::function<void()> &act, double limitMs)
+{
+    MainThreadWork work;
     const double start = threadMilliseconds();
+    QElapsedTimer stretch;
+    stretch.start();
     act();
+    work.longestMs = double(stretch.nsecsElapsed()) / 1e6;
     QElapsedTimer wall;
     wall.start();
     qint64 lastBusy = 0;
     while (wall.elapsed() - lastBusy < 100 && wall.elapsed() < limitMs) {
         const double before = threadMilliseconds();
+        stretch.start();
         QCoreApplication::processEvents();
+        work.longestMs = std::max(work.longestMs, double(stretch.nsecsElapsed()) / 1e6);
         if (threadMilliseconds() - before > 0.2)
             lastBusy = wall.elapsed();
         else
             QThread::msleep(1);
     }
-    return threadMilliseconds() - start;
+    work.busyMs = threadMilliseconds() - start;
+    return work;
+}
+
+double busyUntilIdle(const std::function<void()> &act, double limitMs)
+{
+    return workUntilIdle(act, limitMs).busyMs;
 }
 
 // One letter typed into the sidebar's search field of the StudioAtScale of
@@ -432,13 +459,18 @@ void untilEvaluated(ZulStudioViewModel &model, const QUuid &id, int ms)
 
 // Opening a note of `content` in a new editor, which takes the keyboard when
 // `focused`: from making the editor to the end of the first paint of its text.
-void openNote(benchmark::State &state, const QString &content, bool focused)
+// With `watchAfter`, busy_ms is the main thread's processor time from then
+// until it has nothing more to do (at most 30 s), longest_ms its longest
+// stretch away from the event loop then.
+void openNote(benchmark::State &state, const QString &content, bool focused, bool watchAfter = false)
 {
     application();
     QTemporaryDir folder;
     ZulStudioViewModel model(ZulStorageService(folder.path()));
     const ZulNote note = model.createNote(QStringLiteral("Log"), content, ZulNoteTint::indigo, false, false);
-    untilEvaluated(model, note.id, 20000);
+    untilEvaluated(model, note.id, 60000);
+    std::vector<double> busy;
+    std::vector<double> longest;
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
@@ -455,9 +487,18 @@ void openNote(benchmark::State &state, const QString &content, bool focused)
             settle();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.PauseTiming();
+        if (watchAfter) {
+            const MainThreadWork after = workUntilIdle([] {}, 30000);
+            busy.push_back(after.busyMs);
+            longest.push_back(after.longestMs);
+        }
         view.reset();
         settle();
         state.ResumeTiming();
+    }
+    if (watchAfter) {
+        state.counters["busy_ms"] = median(busy);
+        state.counters["longest_ms"] = percentile(longest, 1.0);
     }
 }
 
@@ -468,18 +509,19 @@ void BM_EditorOpenHugeNote(benchmark::State &state)
 }
 BENCHMARK(BM_EditorOpenHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A 5 MiB note and a small one, and an editor showing the large one.
+// A large note (of 5 MiB unless told) and a small one, and an editor
+// showing the large one.
 struct HugeAndSmallNote
 {
     QTemporaryDir folder;
     ZulStudioViewModel model{ZulStorageService(folder.path())};
-    ZulNote huge = model.createNote(QStringLiteral("Log"), BenchProfile::longNote(5 << 20), ZulNoteTint::indigo, false,
-                                    false);
+    ZulNote huge;
     ZulNote small = model.createNote(QStringLiteral("Sums"), QStringLiteral("12 + 30\nsum"), ZulNoteTint::amber, false,
                                      false);
     std::unique_ptr<ComputationalEditorView> view;
 
-    HugeAndSmallNote()
+    explicit HugeAndSmallNote(const QString &content = BenchProfile::longNote(5 << 20))
+        : huge(model.createNote(QStringLiteral("Log"), content, ZulNoteTint::indigo, false, false))
     {
         untilEvaluated(model, huge.id, 20000);
         view = std::make_unique<ComputationalEditorView>(&model, huge.id, false, true);
@@ -497,12 +539,12 @@ struct HugeAndSmallNote
     }
 };
 
-// Leaving a 5 MiB note for a small one in the same editor: from the switch
-// to the end of the first paint of the small note.
-void BM_EditorLeaveHugeNote(benchmark::State &state)
+// Leaving a large note of `content` for a small one in the same editor: from
+// the switch to the end of the first paint of the small note.
+void leaveNote(benchmark::State &state, const QString &content)
 {
     application();
-    HugeAndSmallNote notes;
+    HugeAndSmallNote notes(content);
     ComputationalEditorView &view = *notes.view;
     const ZulNote &small = notes.small;
     QElapsedTimer timer;
@@ -516,6 +558,12 @@ void BM_EditorLeaveHugeNote(benchmark::State &state)
         untilPainted(textPaints);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
+}
+
+// Leaving a 5 MiB note.
+void BM_EditorLeaveHugeNote(benchmark::State &state)
+{
+    leaveNote(state, BenchProfile::longNote(5 << 20));
 }
 BENCHMARK(BM_EditorLeaveHugeNote)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -557,6 +605,156 @@ void BM_EditorOpenHugeLine(benchmark::State &state)
     openNote(state, QStringLiteral("12 + 3 words ").repeated(state.range(0) / 13), true);
 }
 BENCHMARK(BM_EditorOpenHugeLine)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Leaving the 100,000-character line ("1+1+…"): with `range(0)` 0 for a
+// small note in the same editor (as leaveNote); with 1 for the line after
+// it, by Ctrl+End from the start of a note just opened, to the end of the
+// text's repaint.
+void BM_EditorLeaveLongLine(benchmark::State &state)
+{
+    const QString line = BenchProfile::longSumLine(100000);
+    if (state.range(0) == 0) {
+        leaveNote(state, line);
+        return;
+    }
+    application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<Editor>(line + QStringLiteral("\nsum"));
+        SynchronizedComputationalTextView *text = editor->view->textView();
+        text->moveCursor(QTextCursor::Start);
+        text->setFocus();
+        settle();
+        PaintCounter textPaints(text->viewport());
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::sendEvent(text, &press);
+        untilPainted(textPaints);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        if (text->textCursor().blockNumber() != 1)
+            state.SkipWithError("the caret did not leave the line");
+        editor.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EditorLeaveLongLine)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// 6 MiB of base64 opened in a new editor (as openNote, watched after): with
+// `range(0)` 0 over 3,000 lines, with 1 as one line, with 2 as one line of
+// "1+1+…", which has no letter.
+void BM_EditorOpenOneLineNote(benchmark::State &state)
+{
+    constexpr qsizetype size = 6 << 20;
+    QString content = state.range(0) == 2 ? BenchProfile::longSumLine(size) : BenchProfile::base64Line(size);
+    if (state.range(0) == 0) {
+        for (qsizetype at = size / 3000; at < content.size(); at += size / 3000)
+            content[at] = QLatin1Char('\n');
+    }
+    openNote(state, content, false, true);
+}
+BENCHMARK(BM_EditorOpenOneLineNote)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A paste of 1 MiB at the end of a note: with `range(0)` 0 of note lines,
+// with 1 of one line of base64; with `range(1)` 0 into a small note, with 1
+// into one of 5 MiB (loaded whole). The iteration time is the main
+// thread's longest stretch away from the event loop, from the paste until it
+// has nothing more to do; busy_ms its processor time in that while.
+void BM_EditorPasteHugeText(benchmark::State &state)
+{
+    application();
+    const QString pasted = state.range(0) == 0 ? BenchProfile::longNote(1 << 20) : BenchProfile::base64Line(1 << 20);
+    std::vector<double> busy;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<Editor>(state.range(1) == 1 ? BenchProfile::longNote(5 << 20)
+                                                                   : QStringLiteral("price = 12\nprice * 3\n"));
+        while (editor->view->textView()->isLoading())
+            QCoreApplication::processEvents();
+        SynchronizedComputationalTextView *text = editor->view->textView();
+        text->moveCursor(QTextCursor::End);
+        text->setFocus();
+        QGuiApplication::clipboard()->setText(pasted);
+        settle();
+        state.ResumeTiming();
+        const MainThreadWork work = workUntilIdle([text] { text->paste(); }, 30000);
+        state.SetIterationTime(work.longestMs / 1000);
+        busy.push_back(work.busyMs);
+        state.PauseTiming();
+        if (editor->viewModel->note(editor->view->noteID())->content.size() < pasted.size())
+            state.SkipWithError("the paste did not arrive");
+        editor.reset();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["busy_ms"] = median(busy);
+}
+BENCHMARK(BM_EditorPasteHugeText)->Args({0,0})->Args({1,0})->Args({0,1})->Args({1,1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Font steps (one point up, then down, in turn) with a 5 MiB note in the
+// studio's editor and in the drawer's, hidden after it showed the note. The
+// iteration time runs from the step to the end of the studio text's first
+// repaint; longest_ms is the main thread's longest stretch away from the
+// event loop (the step itself, or one turn of the loop) until it has nothing
+// more to do, rss_growth_MiB the resident memory after the steps and a pause
+// against before them.
+void BM_EditorFontStepHugeNoteMemory(benchmark::State &state)
+{
+    application();
+    QTemporaryDir folder;
+    ZulStudioViewModel model(ZulStorageService(folder.path()));
+    const ZulNote note = model.createNote(QStringLiteral("Log"), BenchProfile::longNote(5 << 20), ZulNoteTint::indigo,
+                                          false, false);
+    untilEvaluated(model, note.id, 20000);
+    ComputationalEditorView studio(&model, note.id, false, true);
+    studio.resize(1180, 740);
+    studio.show();
+    ComputationalEditorView drawer(&model, note.id, true, false);
+    drawer.resize(420, 700);
+    drawer.show();
+    while (studio.textView()->isLoading() || drawer.textView()->isLoading())
+        QCoreApplication::processEvents();
+    drawer.hide();
+    // Somewhere in the middle, as a person reading the note is.
+    QTextCursor cursor = studio.textView()->textCursor();
+    cursor.setPosition(studio.textView()->documentPosition(model.note(note.id)->content.size() / 2));
+    studio.textView()->setTextCursor(cursor);
+    workUntilIdle([] {}, 30000);
+    const double startSize = model.config().fontSize;
+    const qint64 before = BenchProfile::residentKilobytes();
+    std::vector<double> longest;
+    bool up = true;
+    for (auto _ : state) {
+        PaintCounter textPaints(studio.textView()->viewport());
+        textPaints.clock.start();
+        const double size = up ? startSize + 1 : startSize;
+        const MainThreadWork work =
+            workUntilIdle([&model, size] { model.updateConfig([size](ZulConfig &config) { config.fontSize = size; }); },
+                          30000);
+        if (textPaints.paints == 0)
+            state.SkipWithError("the text was not painted again");
+        state.SetIterationTime(textPaints.firstPaintMs / 1000);
+        longest.push_back(work.longestMs);
+        up = !up;
+    }
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    state.counters["longest_ms"] = median(longest);
+    state.counters["rss_before_MiB"] = double(before) / 1024;
+    state.counters["rss_growth_MiB"] = double(BenchProfile::residentKilobytes() - before) / 1024;
+}
+BENCHMARK(BM_EditorFontStepHugeNoteMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // Typing at about seven keys a second into a line in the middle of a note
 // of `range(0)` characters: the main thread's time per key (from the key to

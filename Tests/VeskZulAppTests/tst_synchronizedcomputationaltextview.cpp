@@ -85,8 +85,6 @@ struct RowDocument
         : layout(new EditorRowLayout(&document, 24, SynchronizedComputationalTextView::horizontalInset,
                                      SynchronizedComputationalTextView::verticalInset, true, pieceLength))
     {
-        // Only a few rows are seen: the rest is laid out when asked for.
-        layout->setSeenBottom(100);
         document.setDocumentLayout(layout);
         QTextOption option = document.defaultTextOption();
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -151,9 +149,12 @@ private slots:
     void rowsStayLevelWithTheCaret();
     void replacingFromOutside_data();
     void replacingFromOutside();
+    void pasteAndCopyKeepCharacters_data();
     void pasteAndCopyKeepCharacters();
     void shiftReturnStartsAnOrdinaryLine();
     void fontSizeChangeRestylesOnlyBeyondATenth();
+    void fontStepKeepsThePlace_data();
+    void fontStepKeepsThePlace();
     void longNotesShowInRows_data();
     void longNotesShowInRows();
     void piecesLayOutAsTheWholeLine_data();
@@ -432,18 +433,41 @@ void TestSynchronizedComputationalTextView::replacingFromOutside()
     QCOMPARE(edits.count(), 0);
 }
 
+void TestSynchronizedComputationalTextView::pasteAndCopyKeepCharacters_data()
+{
+    QTest::addColumn<QString>("pasted");
+    // How the note shows once it holds the paste: "none", "wrapped" or
+    // "unwrapped" rows, taken before the text comes into the view.
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("line ends and spaces") << u16(u"\r\n1\u00a0000\v2\u20283") << "none";
+    QTest::newRow("a line too long for the text's own layout")
+        << QStringLiteral("x = ") + QStringLiteral("12+3 ").repeated(400) << "wrapped";
+    QTest::newRow("more lines than go into the view at once")
+        << QStringLiteral("\r\n") + QStringLiteral("a = 1\nb = a * 2\r\n").repeated(12000) << "unwrapped";
+}
+
 void TestSynchronizedComputationalTextView::pasteAndCopyKeepCharacters()
 {
+    QFETCH(QString, pasted);
+    QFETCH(QString, rows);
     Fixture f;
     f.view.setNoteText(QStringLiteral("start\nend"));
     f.moveTo(5);
     QSignalSpy edits(&f.view, &SynchronizedComputationalTextView::textEdited);
-    const QString pasted = u16(u"\r\n1\u00a0000\v2\u20283");
     QApplication::clipboard()->setText(pasted);
     f.view.paste();
+    QCOMPARE(f.view.showsRows(), rows != u"none");
+    QCOMPARE(f.view.wrapsRows(), rows == u"wrapped");
     QCOMPARE(edits.count(), 1);
     QCOMPARE(f.view.noteText(), QStringLiteral("start") + pasted + QStringLiteral("\nend"));
+    // A key typed at once goes after the paste, however it comes into view.
+    QTest::keyClick(&f.view, Qt::Key_X);
+    QTRY_VERIFY(!f.view.isLoading());
+    QTRY_COMPARE(f.view.noteText(), QStringLiteral("start") + pasted + QStringLiteral("x\nend"));
     QVERIFY(f.paragraphsMatchLines());
+    // The caret ends after the paste, in view.
+    QCOMPARE(f.view.textPosition(f.view.textCursor().position()), 5 + pasted.size() + 1);
+    QVERIFY(f.view.viewport()->rect().contains(f.view.cursorRectAt(f.view.textCursor().position())));
 
     QTextCursor cursor = f.view.textCursor();
     cursor.setPosition(f.view.documentPosition(5));
@@ -452,9 +476,11 @@ void TestSynchronizedComputationalTextView::pasteAndCopyKeepCharacters()
     f.view.copy();
     QCOMPARE(QApplication::clipboard()->text(), pasted);
 
-    // Undoing the paste removes exactly what was pasted.
+    // Undoing the key and the paste removes exactly what was pasted.
+    f.view.undo();
     f.view.undo();
     QCOMPARE(f.view.noteText(), QStringLiteral("start\nend"));
+    QTRY_VERIFY(!f.view.isLoading());
     QVERIFY(f.paragraphsMatchLines());
 }
 
@@ -487,6 +513,58 @@ void TestSynchronizedComputationalTextView::fontSizeChangeRestylesOnlyBeyondATen
     QCOMPARE(heights.count(), 1);
     QCOMPARE(f.view.noteText(), QStringLiteral("12 + 30\nsum"));
     QCOMPARE(veskFontPixelSize(f.view.document()->defaultFont()), 15.0);
+}
+
+void TestSynchronizedComputationalTextView::fontStepKeepsThePlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QStringList lines;
+    for (int i = 0; i < 6000; ++i)
+        lines.append(QStringLiteral("item %1 = %1 * 3").arg(i));
+    QTest::newRow("a short note") << lines.mid(0, 80).join(u'\n');
+    QTest::newRow("many lines") << lines.join(u'\n');
+    QTest::newRow("a very long line") << QStringLiteral("head\n") + lines.join(u' ') + QStringLiteral("\ntail");
+}
+
+void TestSynchronizedComputationalTextView::fontStepKeepsThePlace()
+{
+    QFETCH(QString, text);
+    Fixture f(420, 260);
+    f.view.loadNoteText(text);
+    QTRY_VERIFY(!f.view.isLoading());
+    QScrollBar *bar = f.view.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    f.view.viewport()->grab();
+    Fixture::settle();
+    const auto topPosition = [&f] {
+        return f.view.document()->documentLayout()->hitTest(
+            QPointF(SynchronizedComputationalTextView::horizontalInset, f.view.verticalScrollBar()->value()),
+            Qt::FuzzyHit);
+    };
+    const int top = topPosition();
+    // The caret a few rows down the view.
+    QTextCursor cursor(f.view.document());
+    cursor.setPosition(f.view.document()->documentLayout()->hitTest(
+        QPointF(SynchronizedComputationalTextView::horizontalInset + 30, bar->value() + 100), Qt::FuzzyHit));
+    f.view.setTextCursor(cursor);
+    const int caret = cursor.position();
+    const int revision = f.view.document()->revision();
+
+    f.view.setFontSize(f.view.fontSize() + 3);
+    f.view.viewport()->grab();
+    Fixture::settle();
+    // The text is restyled, not shown anew.
+    QCOMPARE(f.view.noteText(), text);
+    QVERIFY(f.paragraphsMatchLines());
+    if (f.view.showsRows())
+        QCOMPARE(f.view.document()->revision(), revision);
+    QCOMPARE(f.metrics.lineHeight(), SynchronizedComputationalTextView::lineHeightFor(f.view.fontSize()));
+    // What stood at the top of the view still does, within a row, and the
+    // caret is where it was, in view.
+    const QRect topNow = f.view.cursorRectAt(top);
+    QVERIFY2(qAbs(topNow.top()) <= f.metrics.lineHeight(), qPrintable(QString::number(topNow.top())));
+    QCOMPARE(f.view.textCursor().position(), caret);
+    QVERIFY(f.view.viewport()->rect().contains(f.view.cursorRectAt(caret)));
 }
 
 void TestSynchronizedComputationalTextView::longNotesShowInRows_data()
@@ -547,8 +625,10 @@ void TestSynchronizedComputationalTextView::longNotesShowInRows()
     Fixture shown(420, 260);
     shown.view.loadNoteText(expected);
     QTRY_VERIFY(!shown.view.isLoading());
-    // Its rows below the first screen are laid out over the next turns.
-    QTRY_VERIFY(!static_cast<EditorRowLayout *>(shown.view.document()->documentLayout())->isLayingOut());
+    // Far into a long line, rows are laid out where they are asked for:
+    // the caret there asks for the same ones in both.
+    shown.moveTo(f.view.textPosition(f.view.textCursor().position()));
+    QTest::qWait(60);
     for (Fixture *each : {&f, &shown}) {
         // A row is measured when first drawn; the view then knows how wide
         // the text runs.
@@ -593,44 +673,71 @@ void TestSynchronizedComputationalTextView::piecesLayOutAsTheWholeLine_data()
     QTest::addColumn<QString>("text");
     // Changes made to the pieces as typing would, after they were laid out.
     QTest::addColumn<QList<Edit>>("edits");
-    QTest::newRow("prose") << repeat(QStringLiteral("the quick brown fox jumps over a lazy dog "), 36) << QList<Edit>{};
+    // Places asked for before any other, far into the line: the pieces
+    // there are laid out before those between.
+    QTest::addColumn<QList<int>>("askedFirst");
+    QTest::newRow("prose") << repeat(QStringLiteral("the quick brown fox jumps over a lazy dog "), 36) << QList<Edit>{}
+        << QList<int>{};
     QTest::newRow("a sum without a place to break") << repeat(QStringLiteral("1+"), 750) + QStringLiteral("1")
-                                                   << QList<Edit>{};
-    QTest::newRow("hebrew and arabic words inside latin") << mixed << QList<Edit>{};
-    QTest::newRow("right-to-left paragraph with latin and numbers") << hebrew + QLatin1Char(' ') + mixed << QList<Edit>{};
+                                                   << QList<Edit>{} << QList<int>{};
+    QTest::newRow("hebrew and arabic words inside latin") << mixed << QList<Edit>{} << QList<int>{};
+    QTest::newRow("right-to-left paragraph with latin and numbers") << hebrew + QLatin1Char(' ') + mixed << QList<Edit>{}
+        << QList<int>{};
     // Numbers take their direction from the last letter before them, how
     // far back it may be, and neutral characters from both ends of their run.
     QTest::newRow("numbers long after an arabic letter")
-        << u16(u"\u0645 \u0661\u0662\u0663 ") + repeat(QStringLiteral("1+"), 750) << QList<Edit>{};
+        << u16(u"\u0645 \u0661\u0662\u0663 ") + repeat(QStringLiteral("1+"), 750) << QList<Edit>{} << QList<int>{};
     QTest::newRow("long neutral run between hebrew words")
         << QStringLiteral("a ") + hebrew + repeat(QStringLiteral("- "), 700) + hebrew + QStringLiteral(" z")
-        << QList<Edit>{};
+        << QList<Edit>{} << QList<int>{};
     QTest::newRow("numbers after a hebrew word and arabic digits")
         << QStringLiteral("x ") + hebrew + u16(u" \u0661\u0662\u0663 ") + repeat(QStringLiteral("1+"), 700)
-        << QList<Edit>{};
+        << QList<Edit>{} << QList<int>{};
     QTest::newRow("surrogates and combining marks")
-        << repeat(u16(u"e\u0301 \U0001F600\U0001F4B6 caf\u00E9 "), 80) << QList<Edit>{};
+        << repeat(u16(u"e\u0301 \U0001F600\U0001F4B6 caf\u00E9 "), 80) << QList<Edit>{} << QList<int>{};
     QTest::newRow("typed into the middle, deleted near the end")
-        << mixed << QList<Edit>{{700, 0, QStringLiteral("7")}, {701, 0, QStringLiteral("+8 ")}, {1300, 40, QString()}};
+        << mixed << QList<Edit>{{700, 0, QStringLiteral("7")}, {701, 0, QStringLiteral("+8 ")}, {1300, 40, QString()}}
+        << QList<int>{};
     QTest::newRow("a sum typed into")
-        << repeat(QStringLiteral("1+"), 750) << QList<Edit>{{500, 0, QStringLiteral("7")}, {1499, 1, QString()}};
+        << repeat(QStringLiteral("1+"), 750) << QList<Edit>{{500, 0, QStringLiteral("7")}, {1499, 1, QString()}}
+        << QList<int>{};
     QTest::newRow("an arabic letter typed before a long sum")
-        << QStringLiteral("x ") + repeat(QStringLiteral("12+3 "), 300) << QList<Edit>{{1, 0, u16(u"\u0645")}};
+        << QStringLiteral("x ") + repeat(QStringLiteral("12+3 "), 300) << QList<Edit>{{1, 0, u16(u"\u0645")}}
+        << QList<int>{};
     QTest::newRow("a right-to-left mark typed before sums")
-        << QStringLiteral("x ") + repeat(QStringLiteral("12+3 "), 300) << QList<Edit>{{1, 0, u16(u"\u200F")}};
+        << QStringLiteral("x ") + repeat(QStringLiteral("12+3 "), 300) << QList<Edit>{{1, 0, u16(u"\u200F")}}
+        << QList<int>{};
     QTest::newRow("hebrew typed after a long neutral run")
         << QStringLiteral("a ") + hebrew + repeat(QStringLiteral("- "), 700) + QStringLiteral("z")
-        << QList<Edit>{{1411, 0, hebrew}};
+        << QList<Edit>{{1411, 0, hebrew}} << QList<int>{};
     QTest::newRow("the first letter deleted turns the paragraph")
-        << QStringLiteral("a") + mixed << QList<Edit>{{0, 1, QString()}};
+        << QStringLiteral("a") + mixed << QList<Edit>{{0, 1, QString()}} << QList<int>{};
+    // Far enough into a long line, a piece is laid out on its own; rows
+    // laid out from above then come to begin where it begins, or it gives
+    // way to them.
+    QByteArray bytes;
+    for (int i = 0; i < 9000; ++i)
+        bytes.append(char((i * 7919 + (i >> 3) * 31) & 0xFF));
+    const QString blob = QString::fromLatin1(bytes.toBase64());
+    QTest::newRow("a blob of base64, its end asked for first")
+        << blob << QList<Edit>{} << QList<int>{int(blob.size()) - 5, int(blob.size()) / 2};
+    const QString prose = repeat(QStringLiteral("the quick brown fox jumps over a lazy dog "), 300);
+    QTest::newRow("prose, places far into it asked for first")
+        << prose << QList<Edit>{} << QList<int>{9000, 12500, 6000};
+    QTest::newRow("a sum typed into far from its start, after its end was asked for")
+        << repeat(QStringLiteral("1+"), 6000)
+        << QList<Edit>{{11000, 0, QStringLiteral("7")}, {9000, 3, QString()}} << QList<int>{11990};
 }
 
 void TestSynchronizedComputationalTextView::piecesLayOutAsTheWholeLine()
 {
     QFETCH(QString, text);
     QFETCH(QList<Edit>, edits);
+    QFETCH(QList<int>, askedFirst);
     for (const qreal width : {161.0, 333.0, 702.0, 1802.0}) {
         RowDocument pieces(text, width, 64);
+        for (const int position : askedFirst)
+            pieces.layout->caretRect(position);
         QString expected = text;
         for (const Edit &edit : edits) {
             QTextCursor cursor(&pieces.document);

@@ -1,6 +1,6 @@
 #include "Views/EditorRowLayout.h"
 
-#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -31,11 +31,15 @@ constexpr int kReachBack = 16;
 constexpr int kContextAfter = 512;
 // Shaped pieces kept per paragraph; the others are shaped again when seen.
 constexpr int kKeptLayouts = 32;
-// The time the rest of a paragraph is laid out for at a time, between the
-// event loop's other work, and how long after a change it begins: the
-// change is drawn first, and a key typed meanwhile puts it off again.
-constexpr qint64 kSliceMilliseconds = 4;
-constexpr int kOnwardAfterMilliseconds = 20;
+// How far a character that decides how a piece's ends read is looked for:
+// one further off changes nothing a row shows, and a text without any would
+// otherwise be searched to its end for every piece.
+constexpr int kLookFar = 8192;
+// A piece asked for within this many pieces' length of where one laid out
+// ends is laid out on from there; one further off, on its own.
+constexpr int kReachPieces = 64;
+// Pieces one question may lay out over rows not laid out, at most.
+constexpr int kMostPiecesPerQuestion = 64;
 // Where a piece's lines that are not its rows are put, out of every view:
 // the text before it above, the text after it below, as a layout draws its
 // lines only while they go down.
@@ -60,9 +64,20 @@ int width(char32_t c)
     return c > 0xFFFF ? 2 : 1;
 }
 
+// Most long lines are ASCII, where letters are the only strong characters
+// and the only ones with a script of their own, and digits the only other
+// characters neutral ones take their direction from: the searches for them
+// look no further.
+bool isAsciiLetter(char32_t c)
+{
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+
 // The bidirectional class of a strong character (L, R, AL), or -1.
 int strongClass(char32_t c)
 {
+    if (c < 0x80)
+        return isAsciiLetter(c) ? int(QChar::DirL) : -1;
     const QChar::Direction d = QChar::direction(c);
     return (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL) ? int(d) : -1;
 }
@@ -70,6 +85,8 @@ int strongClass(char32_t c)
 // Whether a run of neutral characters before it takes its direction from it.
 bool decides(char32_t c)
 {
+    if (c < 0x80)
+        return isAsciiLetter(c) || (c >= '0' && c <= '9');
     const QChar::Direction d = QChar::direction(c);
     return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL || d == QChar::DirEN || d == QChar::DirAN;
 }
@@ -79,6 +96,8 @@ bool decides(char32_t c)
 // script of the last such character before them.
 bool hasScript(char32_t c)
 {
+    if (c < 0x80)
+        return isAsciiLetter(c);
     if (QChar::script(c) <= QChar::Script_Common)
         return false;
     const QChar::Category category = QChar::category(c);
@@ -89,6 +108,7 @@ bool hasScript(char32_t c)
 // The last character in [from, to) of the kind asked for, or 0.
 char32_t lastOfKind(const QString &text, qsizetype from, qsizetype to, bool (*kind)(char32_t))
 {
+    from = std::max(from, to - kLookFar);
     for (qsizetype i = to - 1; i >= from; --i) {
         char32_t c = text.at(i).unicode();
         if (QChar::isLowSurrogate(c) && i > from && QChar::isHighSurrogate(text.at(i - 1).unicode())) {
@@ -204,8 +224,8 @@ struct EditorRowLayout::Piece
     int lastStrong = -1;
     char32_t lastScript = 0;
     // The character after the window that neutral characters at the window's
-    // end take their direction from (the paragraph's length when none), and
-    // the mark standing for it.
+    // end take their direction from (where the search for it stopped when
+    // none), and the mark standing for it.
     int decider = 0;
     char16_t rightMark = 0;
     // For a piece with no script before its end: the first character after
@@ -228,22 +248,22 @@ struct EditorRowLayout::Paragraph
     Qt::LayoutDirection direction = Qt::LeftToRight;
     int firstStrong = -1;
     int contextAfter = kContextAfter;
-    // The pieces laid out, from the start of the paragraph to `laidTo`; the
-    // rest is laid out over the next turns of the event loop, or at once
-    // where it is asked for.
+    // The pieces laid out, in the order of the text. A piece that begins
+    // where another ends goes on from it, as the rows of the whole paragraph
+    // would; the text between others is not laid out, and is taken to have
+    // rows at `rate`, the rows per character of the pieces laid out.
     std::vector<Piece> pieces;
-    // Rows above each piece, and those of all laid out at the end.
+    // Rows above each piece, those taken for the text not laid out
+    // included, and the paragraph's rows at the end.
     std::vector<int> rowsBefore{0};
-    int laidTo = 0;
-    // Pieces of an earlier layout of the text further on, which no change
-    // since has touched: where rows come to begin at one of them again, the
-    // rest of the paragraph is taken from them.
-    std::vector<Piece> ahead;
-    // The rows the rest is taken to have until it is laid out.
-    int restRows = 0;
+    double rate = 0;
 
-    bool complete() const { return laidTo >= text.size(); }
-    int rows() const { return std::max(rowsBefore.back() + restRows, 1); }
+    int rows() const { return std::max(rowsBefore.back(), 1); }
+    // Rows taken for `characters` not laid out.
+    int rowsFor(int characters) const
+    {
+        return characters <= 0 ? 0 : std::max(1, int(std::ceil(characters * rate)));
+    }
 };
 
 struct EditorRowLayout::Block
@@ -254,6 +274,14 @@ struct EditorRowLayout::Block
 };
 
 namespace {
+
+// What the text up to a piece's end leaves the text after it.
+template <typename Laid>
+std::pair<int, char32_t> leftBy(const Laid &piece)
+{
+    return {piece.lastStrong >= 0 ? piece.lastStrong : piece.strongBefore,
+            piece.lastScript ? piece.lastScript : piece.scriptBefore};
+}
 
 // Finds, for windows further and further along one text, the first
 // character after each of a kind; a search already done answers again while
@@ -267,22 +295,26 @@ public:
     {
     }
 
-    // Where it stands, or the text's length when there is none.
+    // Where it stands, or where the search stopped (the text's length, or
+    // kLookFar further) when there is none.
     int from(int position)
     {
-        if (m_found >= position && m_searchedFrom <= position)
+        if (m_found >= position && m_searchedFrom <= position && found(m_found))
             return m_found;
+        const qsizetype stop = std::min<qsizetype>(m_text.size(), qsizetype(position) + kLookFar);
         qsizetype i = position;
-        while (i < m_text.size()) {
+        while (i < stop) {
             const char32_t c = codePointAt(m_text, i);
             if (m_kind(c))
                 break;
             i += width(c);
         }
         m_searchedFrom = position;
-        m_found = int(std::min(i, m_text.size()));
+        m_found = int(std::min(i, stop));
         return m_found;
     }
+
+    bool found(int at) const { return at < m_text.size() && m_kind(codePointAt(m_text, at)); }
 
 private:
     const QString &m_text;
@@ -309,8 +341,8 @@ public:
     std::pair<char16_t, int> after(int end, int strongBefore, Qt::LayoutDirection direction)
     {
         const int at = m_deciders.from(end);
-        if (at >= m_text.size())
-            return {0, int(m_text.size())};
+        if (!m_deciders.found(at))
+            return {0, at};
         switch (QChar::direction(codePointAt(m_text, at))) {
         case QChar::DirL:
             return {kLeftToRightMark, at};
@@ -328,11 +360,11 @@ public:
     }
 
     // The first character with a script of its own at or after `end`, and
-    // where it stands (0 and the length when there is none).
+    // where it stands (0 and where the search stopped when there is none).
     std::pair<char32_t, int> scriptAfter(int end)
     {
         const int at = m_scripts.from(end);
-        return {at < m_text.size() ? codePointAt(m_text, at) : 0, at};
+        return {m_scripts.found(at) ? codePointAt(m_text, at) : 0, at};
     }
 
 private:
@@ -350,8 +382,6 @@ EditorRowLayout::EditorRowLayout(QTextDocument *document, qreal rowHeight, qreal
     , m_wraps(wraps)
     , m_pieceLength(std::max(pieceLength, 16))
 {
-    m_onward.setSingleShot(true);
-    connect(&m_onward, &QTimer::timeout, this, &EditorRowLayout::layOnwardLater);
 }
 
 EditorRowLayout::~EditorRowLayout() = default;
@@ -361,14 +391,10 @@ void EditorRowLayout::setRowHeight(qreal height)
     if (height == m_rowHeight)
         return;
     m_rowHeight = height;
-    if (m_wraps) {
+    if (m_wraps)
         layOutAll();
-    } else {
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-            if (QTextLayout *layout = block.layout())
-                layout->clearLayout();
-        }
-    }
+    else
+        ++m_stamp;
     announceSize();
     emit update();
 }
@@ -401,7 +427,8 @@ void EditorRowLayout::ensureLaidOut(const QTextBlock &block) const
         layout->setPosition(QPointF(0, rowTop(block.blockNumber())));
         return;
     }
-    if (layout->lineCount() == 0) {
+    if (layout->lineCount() == 0 || block.userState() != m_stamp) {
+        QTextBlock(block).setUserState(m_stamp);
         // The direction is found once here; left to the layout, every caret
         // position asked of the line would look for it again.
         layout->setTextOption(rowOption(block.textDirection()));
@@ -493,18 +520,14 @@ void EditorRowLayout::layOutAll()
     m_blocks.clear();
     m_blocks.resize(size_t(doc->blockCount()));
     QTextBlock block = doc->begin();
-    int rows = 0;
     for (Block &info : m_blocks) {
-        layOutBlock(block, info, rows);
-        rows += info.rows;
+        layOutBlock(block, info);
         block = block.next();
     }
     recountFrom(0);
-    if (isLayingOut())
-        m_onward.start(kOnwardAfterMilliseconds);
 }
 
-void EditorRowLayout::layOutBlock(const QTextBlock &block, Block &info, int topRow) const
+void EditorRowLayout::layOutBlock(const QTextBlock &block, Block &info) const
 {
     if (block.length() - 1 <= 2 * m_pieceLength) {
         info.paragraph.reset();
@@ -520,94 +543,159 @@ void EditorRowLayout::layOutBlock(const QTextBlock &block, Block &info, int topR
     paragraph->font = fontOf(block);
     paragraph->firstStrong = firstStrongIn(paragraph->text, 0, paragraph->text.size());
     paragraph->direction = directionAt(paragraph->text, paragraph->firstStrong);
-    layOnward(*paragraph, beyondSeen(topRow, 0));
+    // Its first piece tells how many rows the rest takes; the others are
+    // laid out where they are seen.
+    layFrom(*paragraph, 0, Context(-1, 0), [](int, int) { return true; });
+    recount(*paragraph);
     info.rows = paragraph->rows();
     info.paragraph = std::move(paragraph);
 }
 
-std::function<bool(const EditorRowLayout::Paragraph &)> EditorRowLayout::beyondSeen(int topRow, int from) const
+void EditorRowLayout::layFrom(Paragraph &paragraph, int start, Context before,
+                              const std::function<bool(int end, int pieces)> &enough) const
 {
-    // A few rows more than are seen, for a small scroll.
-    const qreal bottom = m_seenBottom + 8 * m_rowHeight;
-    return [this, topRow, from, bottom](const Paragraph &paragraph) {
-        return paragraph.laidTo > from
-               && m_verticalInset + (topRow + paragraph.rowsBefore.back()) * m_rowHeight > bottom;
-    };
-}
-
-void EditorRowLayout::layOnward(Paragraph &paragraph, const std::function<bool(const Paragraph &)> &enough) const
-{
+    std::vector<Piece> &pieces = paragraph.pieces;
     const int length = int(paragraph.text.size());
-    const auto aheadAt = [&paragraph](int start) {
-        const auto it = std::lower_bound(paragraph.ahead.begin(), paragraph.ahead.end(), start,
+    // Where the pieces laid out go among those there.
+    auto next = size_t(std::partition_point(pieces.begin(), pieces.end(),
+                                            [start](const Piece &piece) { return piece.start < start; })
+                       - pieces.begin());
+    const auto resyncAt = [&pieces, &next](int rowStart) {
+        const auto it = std::lower_bound(pieces.begin() + qsizetype(next), pieces.end(), rowStart,
                                          [](const Piece &piece, int value) { return piece.start < value; });
-        return (it != paragraph.ahead.end() && it->start == start) ? size_t(it - paragraph.ahead.begin())
-                                                                    : paragraph.ahead.size();
+        return it != pieces.end() && it->start == rowStart;
     };
-    const auto resyncAt = [&](int start) { return aheadAt(start) < paragraph.ahead.size(); };
     Deciders deciders(paragraph.text);
-    Piece before;
-    if (!paragraph.pieces.empty()) {
-        const Piece &last = paragraph.pieces.back();
-        before.strongBefore = last.lastStrong >= 0 ? last.lastStrong : last.strongBefore;
-        before.scriptBefore = last.lastScript ? last.lastScript : last.scriptBefore;
-    }
-    while (!paragraph.complete()) {
+    Piece context;
+    std::tie(context.strongBefore, context.scriptBefore) = before;
+    int from = start;
+    int laid = 0;
+    while (from < length) {
         int end = length;
-        Piece piece = layPiece(paragraph, paragraph.laidTo, before, deciders, resyncAt, &end);
-        before.strongBefore = piece.lastStrong >= 0 ? piece.lastStrong : piece.strongBefore;
-        before.scriptBefore = piece.lastScript ? piece.lastScript : piece.scriptBefore;
-        paragraph.rowsBefore.push_back(paragraph.rowsBefore.back() + piece.rows);
-        paragraph.pieces.push_back(std::move(piece));
-        paragraph.laidTo = end;
-        // Rows begin where a piece of the earlier layout began, after the
-        // same strong character and script: it holds as it is, and so do the
-        // pieces that followed it.
-        size_t k = aheadAt(end);
-        const size_t taken = k;
-        while (k < paragraph.ahead.size() && paragraph.ahead[k].start == paragraph.laidTo
-               && paragraph.ahead[k].strongBefore == before.strongBefore
-               && paragraph.ahead[k].scriptBefore == before.scriptBefore) {
-            Piece &next = paragraph.ahead[k++];
-            before.strongBefore = next.lastStrong >= 0 ? next.lastStrong : next.strongBefore;
-            before.scriptBefore = next.lastScript ? next.lastScript : next.scriptBefore;
-            paragraph.laidTo = next.end;
-            paragraph.rowsBefore.push_back(paragraph.rowsBefore.back() + next.rows);
-            paragraph.pieces.push_back(std::move(next));
+        Piece piece = layPiece(paragraph, from, context, deciders, resyncAt, &end);
+        context.strongBefore = piece.lastStrong >= 0 ? piece.lastStrong : piece.strongBefore;
+        context.scriptBefore = piece.lastScript ? piece.lastScript : piece.scriptBefore;
+        // The pieces the new one reaches over give way to it.
+        size_t passed = next;
+        while (passed < pieces.size() && pieces[passed].start < end)
+            ++passed;
+        pieces.erase(pieces.begin() + qsizetype(next), pieces.begin() + qsizetype(passed));
+        pieces.insert(pieces.begin() + qsizetype(next), std::move(piece));
+        ++next;
+        ++laid;
+        from = end;
+        // Rows begin where a piece laid out before begins, after the same
+        // strong character and script: it holds as it is, and so do the
+        // pieces that go on from it.
+        if (next < pieces.size() && pieces[next].start == end) {
+            if (pieces[next].strongBefore == context.strongBefore && pieces[next].scriptBefore == context.scriptBefore)
+                break;
+            // It was shaped after other text: it is laid out again.
+            pieces.erase(pieces.begin() + qsizetype(next));
         }
-        if (k > taken)
-            paragraph.ahead.erase(paragraph.ahead.begin(), paragraph.ahead.begin() + qsizetype(k));
-        // Only the pieces laid out last are kept shaped while the rest goes on.
-        if (paragraph.pieces.size() > size_t(kKeptLayouts))
-            paragraph.pieces[paragraph.pieces.size() - kKeptLayouts - 1].layout.reset();
-        if (enough && enough(paragraph))
+        if (enough(end, laid))
             break;
-    }
-    // What the rows have gone past can no longer be taken.
-    const auto passed = std::find_if(paragraph.ahead.begin(), paragraph.ahead.end(),
-                                     [&paragraph](const Piece &piece) { return piece.start > paragraph.laidTo; });
-    paragraph.ahead.erase(paragraph.ahead.begin(), paragraph.complete() ? paragraph.ahead.end() : passed);
-    paragraph.restRows = 0;
-    if (!paragraph.complete()) {
-        // The rest as many rows as the pieces ahead, and the text before
-        // them as many as the same length took so far.
-        const int aheadFrom = paragraph.ahead.empty() ? length : paragraph.ahead.front().start;
-        for (const Piece &piece : paragraph.ahead)
-            paragraph.restRows += piece.rows;
-        const double rowsPerCharacter = double(paragraph.rowsBefore.back()) / std::max(paragraph.laidTo, 1);
-        paragraph.restRows += int(std::ceil((aheadFrom - paragraph.laidTo) * rowsPerCharacter));
     }
     letGo(paragraph);
 }
 
-void EditorRowLayout::editParagraph(const QTextBlock &block, Paragraph &paragraph, int at, int removed, int added,
-                                    int topRow) const
+void EditorRowLayout::recount(Paragraph &paragraph) const
+{
+    qint64 characters = 0;
+    qint64 rows = 0;
+    for (const Piece &piece : paragraph.pieces) {
+        characters += piece.end - piece.start;
+        rows += piece.rows;
+    }
+    if (characters > 0) {
+        paragraph.rate = double(rows) / double(characters);
+    } else {
+        const qreal advance = std::max<qreal>(QFontMetricsF(paragraph.font).horizontalAdvance(QLatin1Char('x')), 1);
+        paragraph.rate = 1.0 / std::max(1.0, std::floor(wrapWidth() / advance));
+    }
+    const std::vector<Piece> &pieces = paragraph.pieces;
+    paragraph.rowsBefore.resize(pieces.size() + 1);
+    int row = 0;
+    int at = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        row += paragraph.rowsFor(pieces[i].start - at);
+        paragraph.rowsBefore[i] = row;
+        row += pieces[i].rows;
+        at = pieces[i].end;
+    }
+    paragraph.rowsBefore.back() = row + paragraph.rowsFor(int(paragraph.text.size()) - at);
+}
+
+EditorRowLayout::Context EditorRowLayout::contextAt(const Paragraph &paragraph, int start) const
+{
+    const std::vector<Piece> &pieces = paragraph.pieces;
+    const auto it = std::partition_point(pieces.begin(), pieces.end(),
+                                         [start](const Piece &piece) { return piece.end < start; });
+    if (it != pieces.end() && it->end == start && it->start < start)
+        return leftBy(*it);
+    return {lastStrongIn(paragraph.text, 0, start), lastScriptIn(paragraph.text, 0, start)};
+}
+
+int EditorRowLayout::islandStart(const Paragraph &paragraph, int gapStart, int offset) const
+{
+    const QString &text = paragraph.text;
+    // The rows of the piece before the text not laid out, or of the first:
+    // in a text that fills its rows evenly (a blob of base64, a long sum),
+    // rows begin a whole number of them after where that piece's end.
+    const std::vector<Piece> &pieces = paragraph.pieces;
+    const auto before = std::partition_point(pieces.begin(), pieces.end(),
+                                             [gapStart](const Piece &piece) { return piece.end <= gapStart; });
+    const Piece *measure = before != pieces.begin() ? &*(before - 1) : (pieces.empty() ? nullptr : &pieces.front());
+    const int perRow =
+        measure ? std::max(1, (measure->end - measure->start) / std::max(measure->rows, 1))
+                : std::max(1, int(std::lround(1 / std::max(paragraph.rate, 1e-6))));
+    // Before the offset by as many rows as are seen, so that the rows above
+    // it are there too when it shows at the bottom of the view.
+    const int seenRows = int(std::ceil(m_seenHeight / m_rowHeight));
+    const int wanted = std::max(gapStart, offset - std::max(m_pieceLength / 2, (seenRows + 1) * perRow));
+    int start = gapStart + (wanted - gapStart) / perRow * perRow;
+    // In words, rows begin after a space.
+    for (int i = start; i > std::max(gapStart, start - 256); --i) {
+        if (text.at(i - 1).isSpace() && !text.at(i).isSpace()) {
+            start = i;
+            break;
+        }
+    }
+    // Never between the halves of a character or before a mark.
+    while (start < offset && start < text.size()
+           && (QChar::isLowSurrogate(text.at(start).unicode()) || text.at(start).isMark()))
+        ++start;
+    return start;
+}
+
+void EditorRowLayout::coverOffset(Paragraph &paragraph, int offset) const
+{
+    const std::vector<Piece> &pieces = paragraph.pieces;
+    const int length = int(paragraph.text.size());
+    const auto after = std::partition_point(pieces.begin(), pieces.end(),
+                                            [offset](const Piece &piece) { return piece.start <= offset; });
+    if (after != pieces.begin()) {
+        const Piece &piece = *(after - 1);
+        if (offset < piece.end || (piece.end == length && offset == length))
+            return;
+    }
+    const int gapStart = after != pieces.begin() ? (after - 1)->end : 0;
+    const auto covers = [offset, length](int end, int) { return end > offset || end == length; };
+    if (offset - gapStart <= kReachPieces * m_pieceLength) {
+        layFrom(paragraph, gapStart, after != pieces.begin() ? leftBy(*(after - 1)) : Context(-1, 0), covers);
+    } else {
+        const int start = islandStart(paragraph, gapStart, offset);
+        layFrom(paragraph, start, contextAt(paragraph, start), covers);
+    }
+    recount(paragraph);
+}
+void EditorRowLayout::editParagraph(const QTextBlock &block, Paragraph &paragraph, int at, int removed,
+                                    int added) const
 {
     paragraph.text = block.text();
     const QString &text = paragraph.text;
     const int length = int(text.size());
     const int delta = added - removed;
-    const auto enough = beyondSeen(topRow, at + added);
 
     // The direction changes only with the first strong character.
     if (paragraph.firstStrong >= 0 && at > paragraph.firstStrong) {
@@ -621,19 +709,18 @@ void EditorRowLayout::editParagraph(const QTextBlock &block, Paragraph &paragrap
     if (direction != paragraph.direction) {
         paragraph.direction = direction;
         paragraph.pieces.clear();
-        paragraph.rowsBefore = {0};
-        paragraph.laidTo = 0;
-        paragraph.ahead.clear();
-        layOnward(paragraph, enough);
+        layFrom(paragraph, 0, Context(-1, 0), [](int, int) { return true; });
+        recount(paragraph);
         return;
     }
 
     std::vector<Piece> &laid = paragraph.pieces;
     // The first piece whose text reaches the change.
     const int reach = at - kReachBack;
-    size_t first = size_t(std::partition_point(laid.begin(), laid.end(),
-                                               [reach](const Piece &piece) { return piece.windowEnd <= reach; })
-                          - laid.begin());
+    size_t first = 0;
+    while (first < laid.size() && laid[first].windowEnd <= reach)
+        ++first;
+    const size_t reached = first;
     // Pieces before it whose end took its direction, or its script, from a
     // character at or after the change: no text between them and the change
     // has any, so the first one after the change is the new one for all.
@@ -662,42 +749,39 @@ void EditorRowLayout::editParagraph(const QTextBlock &block, Paragraph &paragrap
         }
     }
 
-    // What lies ahead of the pieces kept: those laid out after them and
-    // those ahead already, as far as the change leaves all they were shaped
-    // with as it was, moved along with the text.
-    std::vector<Piece> ahead;
-    const auto keep = [&](Piece &piece) {
+    // The pieces the change reaches go, and are laid out again from where
+    // the first of them began; those after it move along with the text, as
+    // all they were shaped with is as it was.
+    std::vector<Piece> kept;
+    kept.reserve(laid.size());
+    int relayFrom = -1;
+    for (size_t j = 0; j < laid.size(); ++j) {
+        Piece &piece = laid[j];
         const int from = piece.start - kContextBefore - kReachBack;
         const int to = std::max({piece.windowEnd, piece.decider, piece.scriptAt});
-        if (at - kReachBack > to) {
-            ahead.push_back(std::move(piece));
-        } else if (at + removed < from) {
+        const bool before = at - kReachBack > to;
+        const bool after = at + removed < from;
+        if (j < first || (j > first && before)) {
+            kept.push_back(std::move(piece));
+        } else if (j == first && (first < reached || (!before && !after))) {
+            relayFrom = piece.start;
+        } else if (after) {
             piece.start += delta;
             piece.end += delta;
             piece.windowEnd += delta;
             piece.decider += delta;
             if (piece.scriptAt >= 0)
                 piece.scriptAt += delta;
-            ahead.push_back(std::move(piece));
+            kept.push_back(std::move(piece));
         }
-    };
-    const bool relay = first < laid.size();
-    if (relay) {
-        paragraph.laidTo = laid[first].start;
-        for (size_t j = first + 1; j < laid.size(); ++j)
-            keep(laid[j]);
-        laid.resize(first);
-        paragraph.rowsBefore.resize(first + 1);
     }
-    for (Piece &piece : paragraph.ahead)
-        keep(piece);
-    paragraph.ahead = std::move(ahead);
-    if (!relay) {
-        // The change lies in what is not laid out yet: its length changed.
-        layOnward(paragraph, [](const Paragraph &) { return true; });
-        return;
+    laid = std::move(kept);
+    if (relayFrom >= 0) {
+        const int changeEnd = at + added;
+        layFrom(paragraph, relayFrom, contextAt(paragraph, relayFrom),
+                [changeEnd](int end, int) { return end > changeEnd; });
     }
-    layOnward(paragraph, enough);
+    recount(paragraph);
 }
 
 int EditorRowLayout::layOutWhole(const QTextBlock &block) const
@@ -817,6 +901,8 @@ std::unique_ptr<QTextLayout> EditorRowLayout::shapePiece(const Paragraph &paragr
             window.append(QChar::fromUcs4(piece.scriptBefore));
         if (piece.strongBefore >= 0)
             window.append(QChar(markFor(piece.strongBefore)));
+        if (piece.scriptBefore || piece.strongBefore >= 0)
+            window.append(QChar(kLineSeparator));
         window.append(QStringView(text).mid(from, piece.start - from));
         if (separated)
             window.append(QChar(kLineSeparator));
@@ -905,14 +991,12 @@ void EditorRowLayout::letGo(const Paragraph &paragraph) const
     for (;;) {
         int live = 0;
         const Piece *oldest = nullptr;
-        for (const std::vector<Piece> *pieces : {&paragraph.pieces, &paragraph.ahead}) {
-            for (const Piece &piece : *pieces) {
-                if (!piece.layout)
-                    continue;
-                ++live;
-                if (!oldest || piece.used < oldest->used)
-                    oldest = &piece;
-            }
+        for (const Piece &piece : paragraph.pieces) {
+            if (!piece.layout)
+                continue;
+            ++live;
+            if (!oldest || piece.used < oldest->used)
+                oldest = &piece;
         }
         if (live <= kKeptLayouts || !oldest)
             return;
@@ -942,30 +1026,47 @@ int EditorRowLayout::pieceOf(const Paragraph &paragraph, int offset) const
     return std::max(int(it - paragraph.pieces.begin()) - 1, 0);
 }
 
-const EditorRowLayout::Paragraph &EditorRowLayout::covered(int number, int offset, int row) const
+const EditorRowLayout::Paragraph &EditorRowLayout::covered(int number, int offset, int firstRow, int lastRow) const
 {
-    Block &info = m_blocks[size_t(number)];
-    Paragraph &paragraph = *info.paragraph;
-    const auto done = [offset, row](const Paragraph &laid) {
-        return (offset < 0 || offset < laid.laidTo) && (row < 0 || row < laid.rowsBefore.back());
-    };
-    if (paragraph.complete() || done(paragraph))
-        return paragraph;
-    layOnward(paragraph, done);
+    Paragraph &paragraph = *m_blocks[size_t(number)].paragraph;
+    if (offset >= 0)
+        coverOffset(paragraph, offset);
+    // Each row asked for in a piece: one in text not laid out is looked for
+    // where the rate puts it, until the rows laid out there hold it.
+    int laid = 0;
+    for (int row = std::max(firstRow, 0); firstRow >= 0 && row <= lastRow && row < paragraph.rows();) {
+        const std::vector<int> &rowsBefore = paragraph.rowsBefore;
+        const std::vector<Piece> &pieces = paragraph.pieces;
+        const auto it = std::upper_bound(rowsBefore.begin(), rowsBefore.end() - 1, row);
+        const size_t index = size_t(it - rowsBefore.begin());
+        if (index > 0 && row < rowsBefore[index - 1] + pieces[index - 1].rows) {
+            row = rowsBefore[index - 1] + pieces[index - 1].rows;
+            continue;
+        }
+        if (++laid > kMostPiecesPerQuestion)
+            break;
+        const int gapStart = index > 0 ? pieces[index - 1].end : 0;
+        const int gapEnd = index < pieces.size() ? pieces[index].start : int(paragraph.text.size());
+        const int gapTop = index > 0 ? rowsBefore[index - 1] + pieces[index - 1].rows : 0;
+        const int at = gapStart + int((row - gapTop) / std::max(paragraph.rate, 1e-9));
+        coverOffset(paragraph, std::clamp(at, gapStart, std::max(gapStart, gapEnd - 1)));
+    }
     settle(number);
     return paragraph;
 }
 
-void EditorRowLayout::completeAbove(int number) const
+void EditorRowLayout::coverAbove(int number) const
 {
-    // Where a paragraph stands follows from the rows of all above it: none of
-    // them may be taken to have rows it has not laid out.
-    for (int above = 0; above < number && size_t(above) < m_blocks.size(); ++above) {
-        Paragraph *paragraph = m_blocks[size_t(above)].paragraph.get();
-        if (paragraph && !paragraph->complete()) {
-            layOnward(*paragraph, {});
-            settle(above);
+    // The last rows of the long paragraphs above, as many as are seen: what
+    // the view shows above a place it scrolls to then moves it no more.
+    int rows = int(std::ceil(m_seenHeight / m_rowHeight));
+    for (int above = number - 1; above >= 0 && rows > 0 && size_t(above) < m_blocks.size(); --above) {
+        const Paragraph *paragraph = m_blocks[size_t(above)].paragraph.get();
+        if (paragraph) {
+            const int last = paragraph->rows() - 1;
+            covered(above, -1, std::max(0, last - rows + 1), last);
         }
+        rows -= m_blocks[size_t(above)].rows;
     }
 }
 
@@ -980,53 +1081,23 @@ void EditorRowLayout::settle(int number) const
     // The rows below, moved by what was laid out, are announced at once, so
     // that the view scrolls by the rows as they are; while drawing, once
     // done.
-    if (m_rowsMoved && !m_drawing) {
-        m_rowsMoved = false;
-        auto *self = const_cast<EditorRowLayout *>(this);
-        self->announceSize();
-        emit self->update();
+    if (!m_rowsMoved)
+        return;
+    auto *self = const_cast<EditorRowLayout *>(this);
+    if (m_drawing) {
+        QMetaObject::invokeMethod(self, &EditorRowLayout::announceMovedRows, Qt::QueuedConnection);
+        return;
     }
-    if (m_rowsMoved || (info.paragraph && !info.paragraph->complete()))
-        m_onward.start(kOnwardAfterMilliseconds);
+    self->announceMovedRows();
 }
 
-void EditorRowLayout::layOnwardLater()
+void EditorRowLayout::announceMovedRows()
 {
-    QElapsedTimer spent;
-    spent.start();
-    const auto sliceOver = [&spent](const Paragraph &) { return spent.elapsed() >= kSliceMilliseconds; };
-    bool more = false;
-    for (size_t number = 0; number < m_blocks.size(); ++number) {
-        Block &info = m_blocks[number];
-        if (!info.paragraph || info.paragraph->complete())
-            continue;
-        if (!sliceOver(*info.paragraph))
-            layOnward(*info.paragraph, sliceOver);
-        if (info.paragraph->rows() != info.rows) {
-            info.rows = info.paragraph->rows();
-            recountFrom(int(number));
-            m_rowsMoved = true;
-        }
-        more = more || !info.paragraph->complete();
-    }
-    if (m_rowsMoved) {
-        m_rowsMoved = false;
-        announceSize();
-        emit update();
-    }
-    if (more)
-        m_onward.start(0);
-}
-
-bool EditorRowLayout::isLayingOut() const
-{
-    return std::any_of(m_blocks.begin(), m_blocks.end(),
-                       [](const Block &info) { return info.paragraph && !info.paragraph->complete(); });
-}
-
-void EditorRowLayout::setSeenBottom(qreal bottom)
-{
-    m_seenBottom = bottom;
+    if (!m_rowsMoved)
+        return;
+    m_rowsMoved = false;
+    announceSize();
+    emit update();
 }
 
 void EditorRowLayout::drawParagraph(QPainter *painter, const QTextBlock &block, const Paragraph &paragraph,
@@ -1035,7 +1106,7 @@ void EditorRowLayout::drawParagraph(QPainter *painter, const QTextBlock &block, 
     const int number = block.blockNumber();
     const qreal top = rowTop(number);
     const int firstRow = std::max(0, int(std::floor((clip.top() - top) / m_rowHeight)));
-    covered(number, -1, std::max(firstRow, int(std::ceil((clip.bottom() - top) / m_rowHeight))));
+    covered(number, -1, firstRow, std::max(firstRow, int(std::ceil((clip.bottom() - top) / m_rowHeight))));
     const auto it = std::upper_bound(paragraph.rowsBefore.begin(), paragraph.rowsBefore.end() - 1, firstRow);
     const int count = int(paragraph.pieces.size());
     painter->save();
@@ -1080,8 +1151,6 @@ void EditorRowLayout::draw(QPainter *painter, const PaintContext &context)
     const int rows = int(totalRows());
     const int firstRow = std::clamp(int(std::floor((clip.top() - m_verticalInset) / m_rowHeight)), 0, rows - 1);
     const int lastRow = std::clamp(int(std::ceil((clip.bottom() - m_verticalInset) / m_rowHeight)), 0, rows - 1);
-    if (m_wraps)
-        completeAbove(paragraphOfRow(firstRow).first);
     int number = m_wraps ? paragraphOfRow(firstRow).first : firstRow;
     const int last = m_wraps ? paragraphOfRow(lastRow).first : lastRow;
     QTextBlock block = doc->findBlockByNumber(number);
@@ -1106,12 +1175,12 @@ QRectF EditorRowLayout::caretRect(int position) const
     if (!block.isValid())
         return {};
     const int number = block.blockNumber();
-    if (m_wraps)
-        completeAbove(number);
-    const qreal top = rowTop(number);
     const int offset = position - block.position();
+    if (m_wraps)
+        coverAbove(number);
     if (m_wraps && size_t(number) < m_blocks.size() && m_blocks[size_t(number)].paragraph) {
-        const Paragraph &paragraph = covered(number, offset, -1);
+        const Paragraph &paragraph = covered(number, offset);
+        const qreal top = rowTop(number);
         const int index = pieceOf(paragraph, offset);
         const Piece &piece = paragraph.pieces[size_t(index)];
         const QTextLayout &layout = pieceLayout(paragraph, index);
@@ -1122,6 +1191,7 @@ QRectF EditorRowLayout::caretRect(int position) const
         return QRectF(line.cursorToX(local), top + paragraph.rowsBefore[size_t(index)] * m_rowHeight + line.y(), 1,
                       line.height());
     }
+    const qreal top = rowTop(number);
     ensureLaidOut(block);
     const QTextLine line = block.layout()->lineForTextPosition(offset);
     if (!line.isValid())
@@ -1139,7 +1209,7 @@ EditorRowLayout::Row EditorRowLayout::rowAt(int position) const
     if (!m_wraps)
         return {block.position(), block.length() - 1, true};
     if (size_t(number) < m_blocks.size() && m_blocks[size_t(number)].paragraph) {
-        const Paragraph &paragraph = covered(number, offset, -1);
+        const Paragraph &paragraph = covered(number, offset);
         const int index = pieceOf(paragraph, offset);
         const Piece &piece = paragraph.pieces[size_t(index)];
         const QTextLayout &layout = pieceLayout(paragraph, index);
@@ -1165,13 +1235,9 @@ int EditorRowLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy)
         return -1;
     const int clamped = std::clamp(row, 0, rows - 1);
     auto [number, rowInParagraph] = m_wraps ? paragraphOfRow(clamped) : std::pair(clamped, 0);
-    if (m_wraps) {
-        completeAbove(number);
-        std::tie(number, rowInParagraph) = paragraphOfRow(std::clamp(row, 0, int(totalRows()) - 1));
-    }
     if (m_wraps && size_t(number) < m_blocks.size() && m_blocks[size_t(number)].paragraph) {
         // Laying the rows out may find them more or fewer than taken.
-        covered(number, -1, rowInParagraph);
+        covered(number, -1, rowInParagraph, rowInParagraph);
         std::tie(number, rowInParagraph) = paragraphOfRow(std::clamp(row, 0, int(totalRows()) - 1));
     }
     const QTextBlock block = doc->findBlockByNumber(number);
@@ -1179,7 +1245,7 @@ int EditorRowLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy)
     QTextLine line;
     int shift = 0;
     if (m_wraps && size_t(number) < m_blocks.size() && m_blocks[size_t(number)].paragraph) {
-        const Paragraph &paragraph = covered(number, -1, rowInParagraph);
+        const Paragraph &paragraph = covered(number, -1, rowInParagraph, rowInParagraph);
         const auto it =
             std::upper_bound(paragraph.rowsBefore.begin(), paragraph.rowsBefore.end() - 1, rowInParagraph);
         const int index = std::max(int(it - paragraph.rowsBefore.begin()) - 1, 0);
@@ -1237,11 +1303,17 @@ void EditorRowLayout::documentChanged(int from, int charsRemoved, int charsAdded
         const QTextBlock first = doc->findBlock(from);
         const qreal top = first.isValid() ? rowTop(first.blockNumber()) : 0;
         const QTextBlock lastChanged = doc->findBlock(from + charsAdded);
-        for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            if (QTextLayout *layout = block.layout())
-                layout->clearLayout();
-            if (block == lastChanged)
-                break;
+        if (lastChanged == first || (first.isValid() && first.next() == lastChanged)) {
+            for (QTextBlock block : {first, lastChanged}) {
+                if (block.isValid())
+                    block.layout()->clearLayout();
+            }
+        } else {
+            // Many paragraphs (a paste, a new font): those laid out are laid
+            // out again when next seen, and no others are looked at.
+            ++m_stamp;
+            if (from == 0 && charsAdded >= doc->characterCount() - 1)
+                m_widest = 0;
         }
         const bool sameRows =
             lastChanged == first && m_announcedSize && m_announcedSize->height() == documentSize().height();
@@ -1290,15 +1362,13 @@ void EditorRowLayout::documentChanged(int from, int charsRemoved, int charsAdded
     if (firstNumber == lastNumber && oldLast == firstNumber && info.paragraph && length > 2 * m_pieceLength
         && at >= 0 && at + charsRemoved <= info.paragraph->text.size()
         && length == info.paragraph->text.size() - charsRemoved + charsAdded) {
-        editParagraph(first, *info.paragraph, at, charsRemoved, charsAdded, m_rowsBefore[size_t(firstNumber)]);
+        editParagraph(first, *info.paragraph, at, charsRemoved, charsAdded);
         info.rows = info.paragraph->rows();
     } else {
         std::vector<Block> fresh(size_t(lastNumber - firstNumber + 1));
         QTextBlock block = first;
-        int topRow = m_rowsBefore[size_t(firstNumber)];
         for (Block &each : fresh) {
-            layOutBlock(block, each, topRow);
-            topRow += each.rows;
+            layOutBlock(block, each);
             block = block.next();
         }
         m_blocks.erase(m_blocks.begin() + firstNumber, m_blocks.begin() + oldLast + 1);
@@ -1306,8 +1376,6 @@ void EditorRowLayout::documentChanged(int from, int charsRemoved, int charsAdded
                         std::make_move_iterator(fresh.end()));
     }
     recountFrom(firstNumber);
-    if (isLayingOut())
-        m_onward.start(kOnwardAfterMilliseconds);
     const int newRows = m_rowsBefore[size_t(lastNumber) + 1] - m_rowsBefore[size_t(firstNumber)];
     const bool sameRows = oldLast == lastNumber && newRows == oldRows;
     announceSize();

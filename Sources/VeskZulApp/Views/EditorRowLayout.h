@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <functional>
 #include <limits>
@@ -22,15 +21,20 @@
 //
 // - Wrapped at the view's width, for a note with a very long line: a
 //   paragraph takes as many rows as its text needs, as in the document's own
-//   layout. A long paragraph is shaped in pieces of whole rows, so that a key
+//   layout. A long paragraph is shaped in pieces of whole rows, and only the
+//   pieces drawn, hit or asked for are laid out: the text between them is
+//   taken to have rows at the rate the pieces laid out have them, so a line
+//   of megabytes opens, scrolls and takes keys as quickly as a short one. A
+//   piece asked for next to one laid out goes on from where that one ended;
+//   one far from every piece begins at a place where a row would begin in a
+//   text that fills its rows evenly, and when the rows laid out from above
+//   come to begin where one of its pieces begins, it holds as it is. A key
 //   lays out again only the piece it changed and the next ones, until rows
-//   begin where a piece began before, and those only down to what the view
-//   shows; the rest follows over the next turns of the event loop. The
-//   caret, a click and a drawn row each need only their own piece. A piece
-//   is shaped with the text around it and marks standing for what lies
-//   further off (the last strong character and script before it, the first
-//   character after it that neutral ones take their direction from), so its
-//   rows break, order and join as inside the whole paragraph.
+//   begin where a piece began before. A piece is shaped with the text around
+//   it and marks standing for what lies further off (the last strong
+//   character and script before it, the first character after it that
+//   neutral ones take their direction from), so its rows break, order and
+//   join as inside the whole paragraph.
 class EditorRowLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
@@ -63,12 +67,9 @@ public:
     };
     Row rowAt(int position) const;
 
-    // Wrapped: the bottom of what the view shows, in document coordinates.
-    // A change lays out rows at once only down to there (and around the
-    // change); the rest follows over the next turns of the event loop.
-    void setSeenBottom(qreal bottom);
-    // True while some rows are still to be laid out that way.
-    bool isLayingOut() const;
+    // Wrapped: how tall the view is, so that a place it scrolls to is laid
+    // out with the rows it will show around it.
+    void setSeenHeight(qreal height) { m_seenHeight = height; }
 
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
@@ -96,28 +97,39 @@ private:
     qreal wrapWidth() const;
     QTextOption rowOption(Qt::LayoutDirection direction) const;
     void layOutAll();
-    // Lays out one paragraph anew, whole or in pieces; its first row is row
-    // `topRow` of the document.
-    void layOutBlock(const QTextBlock &block, Block &info, int topRow) const;
+    // Lays out one paragraph anew, whole or (its first piece) in pieces.
+    void layOutBlock(const QTextBlock &block, Block &info) const;
     int layOutWhole(const QTextBlock &block) const;
-    // Whether a paragraph whose first row is `topRow` is laid out past `from`
-    // and below what is seen.
-    std::function<bool(const Paragraph &)> beyondSeen(int topRow, int from) const;
-    // Lays out pieces after those laid out until the paragraph is done or
-    // `enough` says so.
-    void layOnward(Paragraph &paragraph, const std::function<bool(const Paragraph &)> &enough) const;
+    // What the text before a place leaves the text after it: the class of
+    // its last strong character (or -1) and its last character with a
+    // script of its own (or 0).
+    using Context = std::pair<int, char32_t>;
+    // Lays out pieces from `start`, where a row begins after text that
+    // leaves `before`, until `enough` (given the end laid out to and the
+    // pieces laid) says so, the paragraph ends, or the rows come to begin
+    // where a piece laid out before begins, which then holds as it is.
+    void layFrom(Paragraph &paragraph, int start, Context before,
+                 const std::function<bool(int end, int pieces)> &enough) const;
     // The paragraph's text changed at `at`: `removed` characters gave way to
     // `added`; the pieces around it are laid out again.
-    void editParagraph(const QTextBlock &block, Paragraph &paragraph, int at, int removed, int added,
-                       int topRow) const;
-    // Paragraph `number`, laid out past `offset` and down to its row `row`
-    // (either -1 for no such need).
-    const Paragraph &covered(int number, int offset, int row) const;
-    // Lays out all of every paragraph above paragraph `number`.
-    void completeAbove(int number) const;
-    // Counts the paragraph's rows again after more of it was laid out.
+    void editParagraph(const QTextBlock &block, Paragraph &paragraph, int at, int removed, int added) const;
+    // Paragraph `number`, laid out where `offset` lies (unless -1) and over
+    // its rows `firstRow` to `lastRow` (unless -1).
+    const Paragraph &covered(int number, int offset, int firstRow = -1, int lastRow = -1) const;
+    void coverOffset(Paragraph &paragraph, int offset) const;
+    // Lays out the last rows of the paragraphs above paragraph `number`, as
+    // many as are seen.
+    void coverAbove(int number) const;
+    // Where a piece laid out on its own, for `offset` in the text not laid
+    // out from `gapStart` on, begins.
+    int islandStart(const Paragraph &paragraph, int gapStart, int offset) const;
+    // What the text before `start` leaves a piece beginning there.
+    Context contextAt(const Paragraph &paragraph, int start) const;
+    // Counts the paragraph's rows again after its pieces changed.
+    void recount(Paragraph &paragraph) const;
+    // Takes the paragraph's rows into those of the document.
     void settle(int number) const;
-    void layOnwardLater();
+    void announceMovedRows();
     // Lays out the rows from `start`, given what the text before leaves
     // (as `before` holds it), up to where a piece ends: the first row at a
     // piece's length, or one `resyncAt` takes, or the paragraph's end.
@@ -152,10 +164,12 @@ private:
     mutable std::vector<Block> m_blocks;
     // Rows above each paragraph, and the total at the end.
     mutable std::vector<int> m_rowsBefore;
-    qreal m_seenBottom = std::numeric_limits<qreal>::infinity();
-    mutable QTimer m_onward;
+    qreal m_seenHeight = 0;
     mutable bool m_rowsMoved = false;
     bool m_drawing = false;
+    // Unwrapped: the paragraphs' layouts made before this count was last
+    // raised (a new font or row height) are made again when next needed.
+    int m_stamp = 0;
     // What the rows were laid out for: a change of any of it lays them out anew.
     struct Basis
     {

@@ -31,8 +31,10 @@ namespace {
 
 constexpr char16_t paragraphSeparator = 0x2029;
 constexpr qreal caretWidth = 2;
-// A very long note goes into the view this many lines at a time.
+// A very long note goes into the view this many lines at a time; a long
+// paste, which goes in among lines already there, fewer.
 constexpr qsizetype kLoadChunkLines = 20000;
+constexpr qsizetype kPasteChunkLines = 5000;
 // From this many paragraphs a document is cleared whole for another text.
 constexpr int kClearWholeFrom = 1000;
 
@@ -346,12 +348,34 @@ void SynchronizedComputationalTextView::setFontSize(qreal size)
 {
     if (std::abs(size - m_fontSize) <= 0.1)
         return;
+    // The text is restyled where it stands rather than shown anew: only the
+    // rows seen are laid out again at once. The line at the top of the view
+    // stays there, and a caret in view stays in view.
+    const int scroll = verticalScrollBar()->value();
+    const int top = document()->documentLayout()->hitTest(QPointF(horizontalInset, scroll), Qt::FuzzyHit);
+    // How far the view's top edge stands below that line's.
+    const qreal intoTop = -cursorRectAt(top).top();
+    const bool caretSeen = viewport()->rect().intersects(caretRect());
+    const qreal oldRowHeight = lineHeightFor(m_fontSize);
     m_fontSize = size;
-    const QTextCursor old = textCursor();
-    const qsizetype anchor = textPosition(old.anchor());
-    const qsizetype position = textPosition(old.position());
-    rebuildDocument();
-    restoreSelection(anchor, position);
+    m_isProgrammaticUpdate = true;
+    setFont(textFont());
+    if (m_rowLayout) {
+        m_rowLayout->setRowHeight(lineHeightFor(m_fontSize));
+    } else {
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        all.mergeBlockFormat(rowFormat());
+    }
+    m_isProgrammaticUpdate = false;
+    m_caretPlace.reset();
+    if (scroll > 0) {
+        const qreal lineTop = verticalScrollBar()->value() + cursorRectAt(top).top();
+        verticalScrollBar()->setValue(qRound(lineTop + intoTop * lineHeightFor(m_fontSize) / oldRowHeight));
+    }
+    if (caretSeen)
+        ensureCursorVisible();
+    viewport()->update();
     schedulePublish();
 }
 
@@ -386,7 +410,11 @@ void SynchronizedComputationalTextView::applyPalette()
 
 void SynchronizedComputationalTextView::rebuildLines()
 {
-    const QList<ComputationalNoteEngine::LineSpan> spans = ComputationalNoteEngine::splitLines(m_text);
+    rebuildLines(ComputationalNoteEngine::splitLines(m_text));
+}
+
+void SynchronizedComputationalTextView::rebuildLines(const QList<ComputationalNoteEngine::LineSpan> &spans)
+{
     m_lines.resize(spans.size());
     qsizetype documentStart = 0;
     for (qsizetype i = 0; i < spans.size(); ++i) {
@@ -465,10 +493,16 @@ bool SynchronizedComputationalTextView::wrapsRows() const
 
 SynchronizedComputationalTextView::Rows SynchronizedComputationalTextView::wantsRows() const
 {
-    if (m_lines.size() >= rowsFromLineCount)
+    return rowsFor(m_lines);
+}
+
+template <typename Lines>
+SynchronizedComputationalTextView::Rows SynchronizedComputationalTextView::rowsFor(const Lines &lines)
+{
+    if (lines.size() >= rowsFromLineCount)
         return Rows::unwrapped;
-    const bool longLine = std::any_of(m_lines.cbegin(), m_lines.cend(),
-                                      [](const Line &line) { return line.length >= rowsFromLineLength; });
+    const bool longLine = std::any_of(lines.cbegin(), lines.cend(),
+                                      [](const auto &line) { return line.length >= rowsFromLineLength; });
     return longLine ? Rows::wrapped : Rows::none;
 }
 
@@ -481,7 +515,7 @@ void SynchronizedComputationalTextView::setRowsMode(Rows rows)
     if (rows != Rows::none) {
         const bool wraps = rows == Rows::wrapped;
         m_rowLayout = new EditorRowLayout(doc, lineHeightFor(m_fontSize), horizontalInset, verticalInset, wraps);
-        tellRowsWhatIsSeen();
+        m_rowLayout->setSeenHeight(viewport()->height());
         doc->setDocumentLayout(m_rowLayout);
         setLineWrapMode(wraps ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         setHorizontalScrollBarPolicy(wraps ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -494,6 +528,8 @@ void SynchronizedComputationalTextView::setRowsMode(Rows rows)
     }
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &SynchronizedComputationalTextView::schedulePublish, Qt::UniqueConnection);
+    // Rows shape with a font of their own.
+    setFont(textFont());
     m_isProgrammaticUpdate = programmatic;
     // The caret's place was found in the other layout, wrapped where this
     // one is not or the other way round; the document's revision is the same.
@@ -527,16 +563,22 @@ int SynchronizedComputationalTextView::documentPosition(qsizetype textPosition) 
                                    document()->characterCount() - 1));
 }
 
-QTextCharFormat SynchronizedComputationalTextView::characterFormat() const
+QFont SynchronizedComputationalTextView::textFont() const
 {
-    QTextCharFormat characters;
     QFont font = veskSystemFont(m_fontSize, QFont::Normal, VeskFontDesign::monospaced);
     // In rows the text is too long to be shaped anew at every key; a
     // monospaced font loses nothing of it where the script does not need
     // it (Qt still shapes the scripts that do).
     if (m_rowLayout)
         font.setStyleStrategy(QFont::PreferNoShaping);
-    characters.setFont(font, QTextCharFormat::FontPropertiesAll);
+    return font;
+}
+
+QTextCharFormat SynchronizedComputationalTextView::characterFormat() const
+{
+    // The font is the document's own (the view's), so that a new size
+    // restyles the text without touching a character of it.
+    QTextCharFormat characters;
     characters.setForeground(textColour());
     return characters;
 }
@@ -554,7 +596,8 @@ void SynchronizedComputationalTextView::rebuildDocument()
 
     m_isProgrammaticUpdate = true;
     m_loading = false;
-    doc->setDefaultFont(veskSystemFont(m_fontSize, QFont::Normal, VeskFontDesign::monospaced));
+    m_pendingCaret.reset();
+    m_heldKeys.clear();
     QTextCursor cursor(doc);
     if (doc->blockCount() > kClearWholeFrom) {
         // Removing the text through a cursor takes its blocks out one by
@@ -574,11 +617,13 @@ void SynchronizedComputationalTextView::rebuildDocument()
     // The layout is chosen for the empty document, so that filling it lays
     // out nothing it will not show.
     setRowsMode(wantsRows());
+    setFont(textFont());
     if (m_rowLayout)
         m_rowLayout->setRowHeight(lineHeightFor(m_fontSize));
     const QTextCharFormat characters = characterFormat();
     const bool inParts = showsRows() && m_lines.size() > kLoadChunkLines;
     m_loadedLines = inParts ? kLoadChunkLines : m_lines.size();
+    m_chunkLines = kLoadChunkLines;
     cursor.beginEditBlock();
     cursor.setBlockFormat(rowFormat());
     cursor.setBlockCharFormat(characters);
@@ -594,24 +639,64 @@ void SynchronizedComputationalTextView::rebuildDocument()
     }
 }
 
+void SynchronizedComputationalTextView::pasteInParts(const QString &next,
+                                                     const QList<ComputationalNoteEngine::LineSpan> &lines,
+                                                     qsizetype from, qsizetype caret)
+{
+    m_history->follow(m_text);
+    const ChangedSpan span = ZulNoteUndoHistory::difference(m_text, next);
+    m_history->record(span.start, m_text.mid(span.start, span.oldEnd - span.start),
+                      next.mid(span.start, span.newEnd - span.start), next, false);
+    // The lines above the one the paste begins in (but the one before it,
+    // whose line end may join the pasted text's) stay in the view; the rest
+    // goes in anew, as a long note does when opened.
+    const qsizetype first = std::min(std::max<qsizetype>(0, lineOfTextPosition(from) - 1), m_loadedLines);
+    m_isProgrammaticUpdate = true;
+    QTextCursor cut(document());
+    cut.setPosition(first > 0 ? int(m_lines[first].documentStart - 1) : 0);
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    m_isProgrammaticUpdate = false;
+    m_text = next;
+    rebuildLines(lines);
+    m_loadedLines = first;
+    m_loading = true;
+    m_chunkLines = kPasteChunkLines;
+    m_pendingCaret = caret;
+    m_pendingPlace.reset();
+    loadMore();
+    emit textEdited(m_text);
+    publishLayoutMetrics();
+}
+
 void SynchronizedComputationalTextView::loadMore()
 {
     if (!m_loading)
         return;
-    const qsizetype end = std::min(m_loadedLines + kLoadChunkLines, m_lines.size());
+    const qsizetype end = std::min(m_loadedLines + m_chunkLines, m_lines.size());
     const QTextCursor user = textCursor();
     const qsizetype anchor = textPosition(user.anchor());
     const qsizetype position = textPosition(user.position());
     m_isProgrammaticUpdate = true;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QLatin1Char('\n') + displayLines(m_loadedLines, end), characterFormat());
+    const QString lines = displayLines(m_loadedLines, end);
+    cursor.insertText(m_loadedLines > 0 ? QLatin1Char('\n') + lines : lines, characterFormat());
     m_isProgrammaticUpdate = false;
     m_loadedLines = end;
     if (end < m_lines.size())
         QMetaObject::invokeMethod(this, &SynchronizedComputationalTextView::loadMore, Qt::QueuedConnection);
     else
         m_loading = false;
+    if (m_pendingCaret && (end == m_lines.size() || lineOfTextPosition(*m_pendingCaret) < end)) {
+        // The caret goes to the end of a paste once the view holds it.
+        restoreSelection(*m_pendingCaret, *m_pendingCaret);
+        m_pendingCaret.reset();
+        ensureCursorVisible();
+        for (std::unique_ptr<QKeyEvent> &key : std::exchange(m_heldKeys, {}))
+            QCoreApplication::postEvent(this, key.release());
+        return;
+    }
     if (m_pendingPlace) {
         showPlace(*m_pendingPlace);
         return;
@@ -797,21 +882,21 @@ void SynchronizedComputationalTextView::publishLayoutMetrics()
     m_metrics->setLogicalLineCount(int(m_lines.size()));
 }
 
-void SynchronizedComputationalTextView::tellRowsWhatIsSeen()
-{
-    if (m_rowLayout)
-        m_rowLayout->setSeenBottom(verticalScrollBar()->value() + viewport()->height());
-}
-
 void SynchronizedComputationalTextView::publishScrollOffsetOnly()
 {
-    tellRowsWhatIsSeen();
     if (m_metrics)
         m_metrics->setScrollOffsetY(verticalScrollBar()->value());
 }
 
 void SynchronizedComputationalTextView::keyPressEvent(QKeyEvent *event)
 {
+    if (m_pendingCaret) {
+        // Keys typed while a long paste comes in go where it ends, once the
+        // view holds it.
+        m_heldKeys.emplace_back(static_cast<QKeyEvent *>(event->clone()));
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Find)) {
         emit findRequested();
         event->accept();
@@ -911,7 +996,6 @@ void SynchronizedComputationalTextView::paintEvent(QPaintEvent *event)
     // also draw its own caret: doing so walks every paragraph between the
     // caret and the visible rows once the caret is scrolled out of view,
     // which makes scrolling a long note slow. The caret is ours anyway.
-    tellRowsWhatIsSeen();
     QPainter painter(viewport());
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const QRect clip = event->rect().translated(scroll);
@@ -1107,7 +1191,8 @@ QVariant SynchronizedComputationalTextView::inputMethodQuery(Qt::InputMethodQuer
 
 void SynchronizedComputationalTextView::resizeEvent(QResizeEvent *event)
 {
-    tellRowsWhatIsSeen();
+    if (m_rowLayout)
+        m_rowLayout->setSeenHeight(viewport()->height());
     QTextEdit::resizeEvent(event);
     publishLayoutMetrics();
 }
@@ -1170,6 +1255,17 @@ void SynchronizedComputationalTextView::insertFromMimeData(const QMimeData *sour
     const qsizetype to = textPosition(cursor.selectionEnd());
     QString next = m_text;
     ZulNoteUndoHistory::replace(next, from, to - from, pasted);
+    // A paste that makes the note long enough for rows goes into rows: the
+    // document's own layout would lay out all of it at once.
+    if (rowsShown() != Rows::unwrapped) {
+        const Rows wanted = rowsFor(ComputationalNoteEngine::splitLines(next));
+        if (wanted > rowsShown())
+            setRowsMode(wanted);
+    }
+    if (showsRows() && ComputationalNoteEngine::splitLines(pasted).size() > kPasteChunkLines) {
+        pasteInParts(next, ComputationalNoteEngine::splitLines(next), from, from + pasted.size());
+        return;
+    }
     m_ownEditText = next;
     cursor.insertText(displayForm(pasted), currentCharFormat());
     m_ownEditText.reset();

@@ -3,6 +3,7 @@
 #include "Engine/ComputationalNoteEngine.h"
 
 #include <QColor>
+#include <QKeyEvent>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -21,6 +22,7 @@
 #include "VeskKit/Localization/VeskLanguage.h"
 
 #include <memory>
+#include <vector>
 
 class EditorRowLayout;
 
@@ -192,6 +194,7 @@ private:
     void showReplaced(const QString &text, qsizetype start, qsizetype oldEnd, qsizetype newEnd);
     void stepThroughHistory(bool back);
     void rebuildLines();
+    void rebuildLines(const QList<ComputationalNoteEngine::LineSpan> &spans);
     // The text changed in [from, from + removed) to `inserted` characters:
     // the lines around the change are split afresh, those below move.
     void updateLines(qsizetype from, qsizetype removed, qsizetype inserted);
@@ -207,16 +210,24 @@ private:
     };
     Rows rowsShown() const;
     Rows wantsRows() const;
+    // The rows a note of these lines is shown in.
+    template <typename Lines>
+    static Rows rowsFor(const Lines &lines);
     void setRowsMode(Rows rows);
     // The keys that move by visual rows (up, down, a page, the start and the
     // end of a row), in rows that wrap.
     bool moveByRows(QKeyEvent *event);
     // Scrolls just far enough to show a rectangle of the document.
     void reveal(const QRectF &rect);
-    // Rows wrapped in pieces lay out at once only what is seen.
-    void tellRowsWhatIsSeen();
     void loadMore();
-    // The one style of every character: the monospaced font of the size.
+    // A paste of very many lines: the note takes it at once, the view from
+    // the line it begins in on, a part at a time; the caret goes to
+    // `caret` once the view holds it.
+    void pasteInParts(const QString &next, const QList<ComputationalNoteEngine::LineSpan> &lines, qsizetype from,
+                      qsizetype caret);
+    // The monospaced font of the size: the view's and its document's.
+    QFont textFont() const;
+    // The one style of every character.
     QTextCharFormat characterFormat() const;
     // Every paragraph's format: the fixed row height.
     QTextBlockFormat rowFormat() const;
@@ -250,6 +261,10 @@ private:
     // the view on screen; until then the caret is not the user's.
     std::optional<Place> m_pendingPlace;
     bool m_showingPlace = false;
+    // Lines put into the view at each turn while it is.
+    qsizetype m_chunkLines = 0;
+    std::optional<qsizetype> m_pendingCaret;
+    std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
     QPointer<EditorLayoutMetrics> m_metrics;
     qreal m_fontSize = 14;
     QColor m_accent;
