@@ -81,6 +81,7 @@ private slots:
     void tagStripAbsentWithoutTags();
     void rowBadgesAndFlags_data();
     void rowBadgesAndFlags();
+    void rowTimeIsTimeOfDayOnly_data();
     void rowTimeIsTimeOfDayOnly();
     void rowsFollowOneAnotherEvenly();
     void clickingRowSelectsNote();
@@ -297,12 +298,28 @@ void TestZulSidebarView::rowBadgesAndFlags()
     }
 }
 
+void TestZulSidebarView::rowTimeIsTimeOfDayOnly_data()
+{
+    // The clock as the locale writes it, hours and minutes whatever the
+    // locale's own short form says.
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("clock");
+    QTest::newRow("C, whose short form has seconds") << "C" << "HH:mm";
+    QTest::newRow("English (US)") << "en_US" << "h:mm AP";
+    QTest::newRow("Turkish") << "tr_TR" << "HH:mm";
+    QTest::newRow("Finnish, with a dot") << "fi_FI" << "H.mm";
+}
+
 void TestZulSidebarView::rowTimeIsTimeOfDayOnly()
 {
+    QFETCH(QString, locale);
+    QFETCH(QString, clock);
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     // Changed days ago: still only the time of day.
     const int row = shownTitles(*m_sidebar).indexOf("Groceries");
-    const QString expected = QLocale().toString(kBase.addSecs(60).toLocalTime().time(), QLocale::ShortFormat);
-    QCOMPARE(m_sidebar->rowDelegate()->timeText(row), expected);
+    const QTime changed = kBase.addSecs(60).toLocalTime().time();
+    QCOMPARE(m_sidebar->rowDelegate()->timeText(row), QLocale(locale).toString(changed, clock));
     QVERIFY(!m_sidebar->rowDelegate()->timeText(row).contains("2026"));
 
     // A note without text lines or numbers: no preview, no badges, a shorter row.

@@ -16,6 +16,7 @@
 #include "VeskKit/Design/VeskLanguagePicker.h"
 #include "VeskKit/Design/VeskSymbolLabel.h"
 #include "VeskKit/Localization/VeskText.h"
+#include "VeskKit/Localization/VeskTimeOfDay.h"
 #include "VeskKit/Utilities/VeskByteFormatter.h"
 #include "ViewModels/ZulCommand.h"
 #include "ViewModels/ZulStudioViewModel.h"
@@ -430,7 +431,7 @@ void ZulSettingsView::syncFromViewModel()
         const QDateTime local = rates.updatedAt->toLocalTime();
         m_lastSynced->setText(text("Last synced:", "Son güncelleme:") + QLatin1Char(' ') +
                               locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                              locale.toString(local.time(), QLocale::ShortFormat));
+                              veskHoursAndMinutes(locale, local.time()));
     }
     const bool refreshing = m_viewModel.isRefreshingRates();
     m_refreshRates->setText(refreshing ? text("Refreshing...", "Güncelleniyor...")

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -41,7 +42,7 @@ void setSources(const QVariant &environment, const QVariant &stored)
 // How the system description appears in a page address.
 QString encodedOS()
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(VeskFeedbackService::currentOSDescription(), "()"));
+    return QString::fromLatin1(QUrl::toPercentEncoding(VeskFeedbackService::currentOSDescription(), "()/"));
 }
 
 using QueryItems = QList<std::pair<QString, QString>>;
@@ -77,7 +78,7 @@ private slots:
     void appSlug();
     void currentAppName_data();
     void currentAppName();
-    void systemDescriptionIsOneLineWithThreeNumbers();
+    void systemDescriptionNamesTheDistribution();
 
     void pageAddressForEachSourceAndKind_data();
     void pageAddressForEachSourceAndKind();
@@ -295,11 +296,22 @@ void TestVeskFeedbackService::currentAppName()
     QCOMPARE(VeskFeedbackService::resolvedCurrentAppName(bundle, QStringLiteral("Fallback")), expected);
 }
 
-void TestVeskFeedbackService::systemDescriptionIsOneLineWithThreeNumbers()
+void TestVeskFeedbackService::systemDescriptionNamesTheDistribution()
 {
+    // The name the release file gives the system, as the launch line of
+    // the log has it; not the kernel's version.
+    QFile release(QStringLiteral("/etc/os-release"));
+    if (!release.open(QIODevice::ReadOnly))
+        QSKIP("no /etc/os-release here");
+    static const QRegularExpression prettyName(QStringLiteral("^PRETTY_NAME=\"?([^\"\n]*)\"?$"),
+                                               QRegularExpression::MultilineOption);
+    const QString name = prettyName.match(QString::fromUtf8(release.readAll())).captured(1);
+    QVERIFY(!name.isEmpty());
     const QString description = VeskFeedbackService::currentOSDescription();
-    static const QRegularExpression form(QStringLiteral("^Linux \\d+\\.\\d+\\.\\d+ \\([^()\\n]+\\)$"));
-    QVERIFY2(form.match(description).hasMatch(), qPrintable(description));
+    QVERIFY2(description.startsWith(name + QStringLiteral(" (")) && description.endsWith(u')'),
+             qPrintable(description));
+    QVERIFY2(!description.contains(QSysInfo::kernelVersion()) && !description.contains(u'\n'),
+             qPrintable(description));
 }
 
 void TestVeskFeedbackService::pageAddressForEachSourceAndKind_data()
