@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -237,8 +238,9 @@ void TestVeskZulApp::qtDialogsAndMenusSpeakTheLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("selectAll");
     QTest::addColumn<QString>("save");
-    QTest::newRow("English") << "en" << "Select All" << "Save";
-    QTest::newRow("Turkish") << "tr" << "Tümünü Seç" << "Kaydet";
+    QTest::addColumn<QString>("fileType");
+    QTest::newRow("English") << "en" << "Select All" << "Save" << "Markdown (*.md)";
+    QTest::newRow("Turkish") << "tr" << "Tümünü Seç" << "Kaydet" << "Markdown belgesi (*.md)";
 }
 
 void TestVeskZulApp::qtDialogsAndMenusSpeakTheLanguage()
@@ -246,6 +248,7 @@ void TestVeskZulApp::qtDialogsAndMenusSpeakTheLanguage()
     QFETCH(QString, language);
     QFETCH(QString, selectAll);
     QFETCH(QString, save);
+    QFETCH(QString, fileType);
     m_app->viewModel().setLanguage(language == "tr" ? VeskLanguage::tr : VeskLanguage::en);
     QTextEdit text(QStringLiteral("text"));
     const std::unique_ptr<QMenu> menu(text.createStandardContextMenu());
@@ -258,15 +261,17 @@ void TestVeskZulApp::qtDialogsAndMenusSpeakTheLanguage()
     for (const QString &name : {QStringLiteral("a.md"), QStringLiteral("b.md")}) {
         QTimer::singleShot(0, this, [&, name] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            seen << dialog->directory().absolutePath() << dialog->labelText(QFileDialog::Accept).remove('&');
+            seen << dialog->directory().absolutePath() << dialog->labelText(QFileDialog::Accept).remove('&')
+                 << dialog->findChild<QComboBox *>("fileTypeCombo")->currentText();
             dialog->setDirectory(folder);
             QTest::keyClicks(dialog->findChild<QLineEdit *>("fileNameEdit"), name);
             QTest::keyClick(dialog->findChild<QLineEdit *>("fileNameEdit"), Qt::Key_Return);
         });
-        QCOMPARE(ZulFileDialogSaveChooser().chooseSaveLocation("Note.md", ZulExportFormat::markdownWithResults),
+        QCOMPARE(ZulFileDialogSaveChooser().chooseSaveLocation("Note.md", ZulExportFormat::markdownWithResults,
+                                                               m_app->viewModel().language()),
                  folder + '/' + name);
     }
-    QCOMPARE(seen.mid(1), QStringList({save, folder, save}));
+    QCOMPARE(seen.mid(1), QStringList({save, fileType, folder, save, fileType}));
 }
 
 void TestVeskZulApp::trayClickRunsTheClickAction()
