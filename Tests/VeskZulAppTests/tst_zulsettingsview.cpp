@@ -5,6 +5,7 @@
 #include "VeskKit/Design/VeskWheelFocus.h"
 #include "VeskKit/Localization/VeskUserDefaults.h"
 #include "VeskKit/Utilities/VeskByteFormatter.h"
+#include "X11HotkeyGrabber.h"
 #include "Views/ZulChipButton.h"
 #include "Views/ZulSettingsView.h"
 #include "Views/ZulToggle.h"
@@ -310,20 +311,60 @@ void TestZulSettingsView::everyLabelFollowsLanguage()
 void TestZulSettingsView::hotkeysSayWhereTheyWork_data()
 {
     QTest::addColumn<bool>("nativeWayland"); // the Turkish is checked with every label's
-    QTest::newRow("X11: nothing to say") << false;
-    QTest::newRow("native Wayland") << true;
+    // Ctrl+Alt+N grabbed first by another client of a real X server.
+    QTest::addColumn<bool>("heldElsewhere");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("X11: nothing to say") << false << false << "en" << "";
+    QTest::newRow("native Wayland") << true << false << "en" << "";
+    QTest::newRow("X11, the drawer's chord held by another client")
+        << false << true << "en"
+        << "Another program already uses Ctrl+Alt+N: here the shortcut works only inside VeskZul.";
+    QTest::newRow("the same in Turkish")
+        << false << true << "tr"
+        << "Ctrl+Alt+N kısayolunu başka bir program kullanıyor: kısayol yalnızca VeskZul içinde çalışır.";
 }
 
 void TestZulSettingsView::hotkeysSayWhereTheyWork()
 {
     QFETCH(bool, nativeWayland);
+    QFETCH(bool, heldElsewhere);
+    QFETCH(QString, language);
+    QFETCH(QString, toast);
     m_view.reset();
+    m_studio->viewModel.reset();
+    appLogger()->clear();
     m_studio->nativeWayland = nativeWayland;
-    m_view = std::make_unique<ZulSettingsView>(m_studio->start(), QColor(0x7CA4FF));
+    VeskLanguage::setCurrent(*VeskLanguage::fromRawValue(language));
+    const auto english = qScopeGuard([] { VeskLanguage::setCurrent(VeskLanguage::en); });
+    ZulStudioEnvironment environment = m_studio->environment();
+    std::unique_ptr<X11HotkeyGrabber> otherClient;
+    if (heldElsewhere) {
+        // Never on the desktop the tests run from: CTest runs these rows on
+        // a private X server (tst_zulsettingsview_xvfb).
+        if (!qEnvironmentVariableIsSet("VESK_TEST_X11"))
+            QSKIP("needs a private X server");
+        otherClient = std::make_unique<X11HotkeyGrabber>();
+        QVERIFY(otherClient->grab('n', GlobalKeyGrabber::Control | GlobalKeyGrabber::Alt));
+        environment.makeHotkeyManager = [] { return std::make_unique<VeskGlobalHotkeyManager>(); };
+    }
+    m_studio->viewModel = std::make_unique<ZulStudioViewModel>(m_studio->storage, environment);
+    m_view = std::make_unique<ZulSettingsView>(viewModel(), QColor(0x7CA4FF));
     m_view->show();
     QCOMPARE(m_view->hotkeysScopeLabel()->isVisible() ? m_view->hotkeysScopeLabel()->text() : "",
              nativeWayland ? "In this session the shortcuts work only inside VeskZul: Wayland passes keys only to the "
                              "window in front." : "");
+    // Said once, in the toast and the log, and beside the chord for as long
+    // as the settings show; the chord nobody else holds is ours.
+    QCOMPARE(viewModel().toastMessage().value_or(QString()), toast);
+    QCOMPARE(loggedMessages(VeskLogLevel::warn).filter("held by another program").size(), heldElsewhere ? 1 : 0);
+    const auto *drawerHeld = m_view->findChild<QLabel *>("toggleDrawerHotkeyHeld");
+    const auto *stickyHeld = m_view->findChild<QLabel *>("floatStickyHotkeyHeld");
+    QVERIFY(drawerHeld && stickyHeld);
+    QCOMPARE(drawerHeld->isVisible(), heldElsewhere);
+    QVERIFY(!stickyHeld->isVisible());
+    if (heldElsewhere)
+        QCOMPARE(drawerHeld->text(), language == "tr" ? "Başka bir program kullanıyor" : "In use by another program");
 }
 
 QTEST_MAIN(TestZulSettingsView)
