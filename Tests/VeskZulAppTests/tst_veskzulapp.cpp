@@ -17,7 +17,10 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
+#include <QPainter>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace studiotest;
 
@@ -25,13 +28,24 @@ namespace {
 
 const QDateTime kBase = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
 
+// The icon's white ink, on the plate it stands on.
 int inkPixels(const QImage &image)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            count += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+            count += qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) > 200 ? 1 : 0;
     return count;
+}
+
+// The relative luminance of a colour (sRGB), as contrast ratios take it.
+double luminance(QRgb pixel)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
 }
 
 } // namespace
@@ -48,6 +62,8 @@ private slots:
     void closingHidesAndReopenRequestsBringItBack();
     void restOfStartupFollowsTheFirstFrame();
     void trayShowsMenuBarText();
+    void trayIconReadsOnEveryPanel_data();
+    void trayIconReadsOnEveryPanel();
     void trayMenuHoldsCommandsAndQuit();
     void everyMenuIsDarkGlass();
     void qtDialogsAndMenusSpeakTheLanguage_data();
@@ -208,6 +224,41 @@ void TestVeskZulApp::trayShowsMenuBarText()
     // The text is drawn in: more ink than the symbol alone.
     QVERIFY(inkPixels(ZulTrayIcon::drawIcon("1,235")) != inkPixels(ZulTrayIcon::drawIcon(QString())));
     QVERIFY(ZulTrayIcon::drawIcon("1,235") != ZulTrayIcon::drawIcon("2"));
+}
+
+void TestVeskZulApp::trayIconReadsOnEveryPanel_data()
+{
+    // The panel behind the icon, which the tray does not tell.
+    QTest::addColumn<QColor>("panel");
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("light grey, as trayer's") << QColor(0xDC, 0xDA, 0xD5);
+    QTest::newRow("dark grey") << QColor(0x2B, 0x2B, 0x2B);
+    QTest::newRow("black") << QColor(Qt::black);
+}
+
+void TestVeskZulApp::trayIconReadsOnEveryPanel()
+{
+    QFETCH(QColor, panel);
+    // As a panel shows it: 22 pixels high, over the panel's colour.
+    QImage shown(22, 22, QImage::Format_RGB32);
+    shown.fill(panel);
+    QPainter painter(&shown);
+    painter.drawImage(shown.rect(), ZulTrayIcon::drawIcon("251,684").scaled(22, 22, Qt::IgnoreAspectRatio,
+                                                                             Qt::SmoothTransformation));
+    painter.end();
+    // The symbol's band and the total's: the brightest of each against its
+    // darkest, as a contrast ratio (4.5 reads as text).
+    for (const QRect band : {QRect(3, 3, 16, 8), QRect(3, 12, 16, 7)}) {
+        double lightest = 0;
+        double darkest = 1;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x) {
+                lightest = std::max(lightest, luminance(shown.pixel(x, y)));
+                darkest = std::min(darkest, luminance(shown.pixel(x, y)));
+            }
+        const double ratio = (lightest + 0.05) / (darkest + 0.05);
+        QVERIFY2(ratio >= 4.5, qPrintable(QString("band at y %1: contrast %2").arg(band.top()).arg(ratio)));
+    }
 }
 
 void TestVeskZulApp::trayMenuHoldsCommandsAndQuit()
