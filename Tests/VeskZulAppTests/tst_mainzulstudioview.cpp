@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
+#include <QProcess>
 #include <QtTest>
 
 using namespace studiotest;
@@ -319,6 +320,20 @@ void TestMainZulStudioView::versionSheetFollowsFlag()
     QPointer<QDialog> sheet = m_view->versionSheet();
     QVERIFY(sheet);
     QCOMPARE(sheet->size(), QSize(680, 540));
+    // One title bar, the panel's own with its close button, on every window
+    // manager: the sheet asks for no decoration of the window manager's
+    // (flags with the decorations bit, and no decorations).
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QVERIFY(sheet->findChild<QAbstractButton *>("closeButton")->isVisible());
+    if (QGuiApplication::platformName() == "xcb") {
+        QProcess xprop;
+        xprop.start("xprop", {"-id", QString::number(sheet->winId()), "_MOTIF_WM_HINTS"});
+        QVERIFY(xprop.waitForFinished(10000));
+        const QString hints = QString::fromLatin1(xprop.readAllStandardOutput()).section('=', 1).trimmed();
+        const QStringList fields = hints.split(", ");
+        QVERIFY2(fields.size() >= 3 && (fields[0].toUInt(nullptr, 16) & 2) && fields[2].toUInt(nullptr, 16) == 0,
+                 qPrintable(hints));
+    }
     viewModel().setIsVersionLogsSheetPresented(false);
     QTRY_VERIFY(!sheet);
 

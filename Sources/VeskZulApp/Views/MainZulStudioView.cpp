@@ -16,6 +16,7 @@
 #include "VeskKit/Design/VeskTitlebarObserver.h"
 #include "VeskKit/Design/VeskToastBanner.h"
 #include "VeskKit/Design/VeskUnifiedHeaderBar.h"
+#include "VeskKit/Design/VeskSheetDialog.h"
 #include "VeskKit/Design/VeskVersionAndLogsView.h"
 #include "VeskKit/Design/VeskVersionBadge.h"
 #include "VeskKit/Design/VeskWindowResizeGrips.h"
@@ -586,14 +587,9 @@ void MainZulStudioView::syncSheet()
 {
     const bool wanted = m_viewModel.isVersionLogsSheetPresented();
     if (wanted && !m_sheet) {
-        auto *sheet = new QDialog(this);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->setWindowModality(Qt::WindowModal);
-        sheet->setWindowTitle(QStringLiteral("VeskZul"));
+        auto *sheet = new VeskSheetDialog(this, QStringLiteral("VeskZul"));
         sheet->setFixedSize(sheetWidth, sheetHeight);
-        auto *layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new VeskVersionAndLogsView(QStringLiteral("VeskZul"), studioVersion(), nullptr, kPalette,
+        sheet->layout()->addWidget(new VeskVersionAndLogsView(QStringLiteral("VeskZul"), studioVersion(), nullptr, kPalette,
                                                      m_viewModel.language(), {}, [this] {
                                                          m_viewModel.setIsVersionLogsSheetPresented(false);
                                                      }));
