@@ -449,7 +449,7 @@ void ZulStudioViewModel::bootstrapFloatingControllers()
     const QList<ZulNote> snapshot = notes();
     for (const ZulNote &note : snapshot) {
         if (note.isFloatingSticky)
-            ensureStickyController().showSticky(note.id);
+            ensureStickyController().reopenSticky(note.id);
     }
 }
 
