@@ -3,6 +3,7 @@
 #include "App/VeskZulApp.h"
 #include "App/ZulCommandMenu.h"
 #include "App/ZulTrayIcon.h"
+#include "VeskKit/Design/VeskFeedbackButton.h"
 #include "App/ZulWindowSystemChoice.h"
 #include "VeskKit/System/VeskReopenStudioWindowNotifier.h"
 #include "ViewModels/ZulDesktopStudioServices.h"
@@ -18,6 +19,9 @@
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QPainter>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QAbstractButton>
 #include <QtTest>
 
 #include <cmath>
@@ -68,6 +72,8 @@ private slots:
     void everyMenuIsDarkGlass();
     void qtDialogsAndMenusSpeakTheLanguage_data();
     void qtDialogsAndMenusSpeakTheLanguage();
+    void nothingToOpenWithSaysWhere_data();
+    void nothingToOpenWithSaysWhere();
     void trayClickRunsTheClickAction();
     void trayClickTogglesThePopover();
     void quitting_data();
@@ -323,6 +329,91 @@ void TestVeskZulApp::qtDialogsAndMenusSpeakTheLanguage()
                  folder + '/' + name);
     }
     QCOMPARE(seen.mid(1), QStringList({save, fileType, folder, save, fileType}));
+}
+
+void TestVeskZulApp::nothingToOpenWithSaysWhere_data()
+{
+    // The desktop's opener: none on the path, one that finds nothing to
+    // open with (xdg-open's status 3), or one that opens.
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message"); // empty: no notice
+    QTest::newRow("no opener, Send Feedback")
+        << "none" << "feedback" << "en"
+        << "No web browser could open the page. Open this address in a browser yourself:";
+    QTest::newRow("the opener finds no browser")
+        << "exit 3" << "feedback" << "en"
+        << "No web browser could open the page. Open this address in a browser yourself:";
+    QTest::newRow("no opener, the log's Folder, Turkish")
+        << "none" << "folder" << "tr" << "Klasörü açabilecek bir dosya yöneticisi bulunamadı. Klasörün yeri:";
+    QTest::newRow("the opener finds no file manager, Turkish")
+        << "exit 3" << "folder" << "tr" << "Klasörü açabilecek bir dosya yöneticisi bulunamadı. Klasörün yeri:";
+    QTest::newRow("the opener opens the page") << "exit 0" << "feedback" << "en" << "";
+}
+
+void TestVeskZulApp::nothingToOpenWithSaysWhere()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, button);
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    // A path with nothing on it but the opener the row asks for.
+    QTemporaryDir bin;
+    QFile script(bin.filePath("xdg-open"));
+    if (opener != "none") {
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\nprintf %s \"$1\" > \"$0.asked\"\n%1\n").arg(opener).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("PATH", bin.path().toUtf8());
+    qunsetenv("BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        if (!browser.isNull())
+            qputenv("BROWSER", browser);
+    });
+    m_app->viewModel().setLanguage(*VeskLanguage::fromRawValue(language));
+    m_app->openStudioWindow();
+    MainZulStudioView *studio = m_app->studioWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(studio));
+    QAbstractButton *clicked = studio->feedbackButton()->button();
+    if (button == "folder") {
+        m_app->viewModel().setIsVersionLogsSheetPresented(true);
+        QVERIFY(studio->versionSheet());
+        clicked = studio->versionSheet()->findChild<QAbstractButton *>("folderButton");
+    }
+    QVERIFY(clicked);
+    clicked->click();
+
+    const auto notice = [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == "openFailureNotice" && window->isVisible())
+                return window;
+        return static_cast<QWidget *>(nullptr);
+    };
+    if (message.isEmpty()) {
+        // Handed over, the address reached the opener whole.
+        QTRY_VERIFY(QFile::exists(script.fileName() + ".asked"));
+        QTest::qWait(300);
+        QVERIFY(!notice());
+        QFile asked(script.fileName() + ".asked");
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QVERIFY2(asked.readAll().contains("/en/feedback?type=feature"), "not the feedback page");
+        return;
+    }
+    QTRY_VERIFY(notice());
+    QWidget *shown = notice();
+    const auto closeIt = qScopeGuard([shown] { shown->close(); });
+    QCOMPARE(shown->findChild<QLabel *>("openFailureMessage")->text(), message);
+    const QString address = shown->findChild<QLineEdit *>("openFailureAddress")->text();
+    if (button == "folder")
+        QCOMPARE(address, m_app->viewModel().logger().logDirectoryURL());
+    else
+        QVERIFY2(address.startsWith("https://") && address.contains("/en/feedback?type=feature"), qPrintable(address));
 }
 
 void TestVeskZulApp::trayClickRunsTheClickAction()

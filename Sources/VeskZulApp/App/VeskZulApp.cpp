@@ -1,7 +1,9 @@
 #include "App/VeskZulApp.h"
 
 #include "App/ZulCommandMenu.h"
+#include "App/ZulOpenFailureNotice.h"
 #include "App/ZulTrayIcon.h"
+#include "VeskKit/Cloud/VeskUrlOpener.h"
 #include "VeskKit/Design/VeskAppActivationDelegate.h"
 #include "VeskKit/Design/VeskContextMenuKey.h"
 #include "VeskKit/Design/VeskFieldFocus.h"
@@ -53,6 +55,14 @@ VeskZulApp::VeskZulApp(ZulStorageService storage, ZulStudioEnvironment environme
     VeskFieldFocus::applyApplicationWide();
     m_commandMenu = new ZulCommandMenu(*m_viewModel);
     connect(m_viewModel.get(), &ZulStudioViewModel::languageChanged, this, &VeskZulApp::followLanguageInQtTexts);
+    // "Send Feedback" and the log's "Folder" with no browser or file manager
+    // to take them: the user is told where to go instead.
+    VeskUrlOpener::setDesktopFailureReporter([this](const QUrl &url) {
+        auto *notice = new ZulOpenFailureNotice(url, m_viewModel->language());
+        notice->show();
+        notice->raise();
+        notice->activateWindow();
+    });
 
     // What the studio's first frame does not show waits for it; with no
     // studio being opened, for the next turn of the event loop.
@@ -165,6 +175,7 @@ VeskZulApp::~VeskZulApp()
 {
     // Windows closed on the way out are not the user's closing.
     qApp->removeEventFilter(this);
+    VeskUrlOpener::setDesktopFailureReporter({});
     delete m_popover.data();
     delete m_studio.data();
     delete m_trayMenu;
