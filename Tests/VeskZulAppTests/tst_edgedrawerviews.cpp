@@ -1,4 +1,6 @@
 #include "StudioTestSupport.h"
+#include "Views/SynchronizedComputationalTextView.h"
+#include "Views/ZulResultGutter.h"
 #include "VeskKit/Design/VeskButton.h"
 #include "VeskKit/Design/VeskColorHex.h"
 #include "Views/ComputationalEditorView.h"
@@ -11,6 +13,7 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QRegularExpression>
 #include <QTest>
 
 using studiotest::Studio;
@@ -76,6 +79,8 @@ private slots:
     void quickNotesStackUpNewestFirst();
     void headerButtonsReachTheViewModel();
     void textsFollowTheLanguage();
+    void resultsShowWholeInTheDrawer_data();
+    void resultsShowWholeInTheDrawer();
 
 private:
     std::unique_ptr<studiotest::PrivateHome> m_home;
@@ -459,6 +464,44 @@ void TestEdgeDrawerViews::textsFollowTheLanguage()
     QCOMPARE(view.closeButton()->toolTip(), QStringLiteral("Çekmeceyi Kapat (Esc)"));
     QCOMPARE(view.createQuickNoteButton()->text(), QStringLiteral("Hızlı Not Oluştur"));
     QCOMPARE(handle.toolTip(), QStringLiteral("VeskZul Kenar Çekmecesini Aç/Kapat (Ctrl+Alt+N)"));
+}
+
+void TestEdgeDrawerViews::resultsShowWholeInTheDrawer_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("oneLine");
+    // The column grows for it; the text keeps the rest of the drawer.
+    QTest::newRow("a conversion to lira") << "100 EUR -> TL" << "4,130.43 TRY" << true;
+    QTest::newRow("a length in miles") << "123456789.123456 km in mi" << "76,712,492.247 mi" << true;
+    // Longer than half the drawer: whole, beneath its line.
+    QTest::newRow("a number of 31 digits") << "10^30" << "1,000,000,000,000,000,000,000,000,000,000" << false;
+}
+
+void TestEdgeDrawerViews::resultsShowWholeInTheDrawer()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, result);
+    QFETCH(bool, oneLine);
+    const ZulNote note = studiotest::makeNote("Rates", line + "\n2 + 2", QDateTime::currentDateTimeUtc());
+    m_studio->seed({note});
+    ZulStudioViewModel &viewModel = m_studio->start();
+    viewModel.setSelectedNoteID(note.id);
+    EdgeDrawerContentView view(&viewModel, [] {}, kAccent);
+    view.resize(380, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ZulResultGutter *gutter = view.editor()->resultGutter();
+    QTRY_COMPARE(gutter->visibleRows().size(), 2);
+    const ZulResultGutter::Row row = gutter->visibleRows().first();
+    QCOMPARE(row.line.formattedResult, result);
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    QCOMPARE(QString(row.shownText).remove(blanks), QString(result).remove(blanks));
+    QCOMPARE(row.shownText.contains(u'\n'), !oneLine);
+    QVERIFY(row.chip.left() >= 0 && row.chip.right() <= gutter->width());
+    // The text keeps half the editor at least.
+    QVERIFY(view.editor()->textView()->width() >= view.editor()->width() / 2 - 40);
+    QVERIFY(gutter->visibleRows().at(1).chip.top() >= row.chip.bottom());
 }
 
 QTEST_MAIN(TestEdgeDrawerViews)

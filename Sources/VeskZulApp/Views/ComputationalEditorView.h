@@ -39,6 +39,8 @@ class ComputationalEditorView : public QWidget
     Q_OBJECT
 
 public:
+    // The result column's width, which grows to show every result of the
+    // note on one line, as far as half the editor.
     static constexpr int gutterWidth = 168;
     static constexpr int compactGutterWidth = 116;
 
@@ -78,8 +80,12 @@ public:
     // the results, the status bar's buttons.
     QList<QWidget *> tabStops() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void buildEditor();
+    void fitGutter();
     void buildEmptyState();
     void showEmptyState();
     void refreshEmptyStateTexts();
