@@ -58,7 +58,7 @@ if [ "$mode" = package ]; then
     dpkg-deb -f "$deb" Depends | grep -Eq "(^|, )$needed( |,|$)" || fail "Depends lacks $needed"
   done
   # Qt's Turkish texts, and fonts for the scripts of the language picker's native names.
-  for wanted in qt6-translations-l10n fonts-noto-cjk fonts-thai-tlwg fonts-lohit-deva; do
+  for wanted in qt6-translations-l10n fonts-noto-cjk fonts-noto-ui-core; do
     dpkg-deb -f "$deb" Recommends | grep -Eq "(^|, )$wanted( |,|$)" || fail "Recommends lacks $wanted"
   done
   exit 0
