@@ -3,6 +3,12 @@
 #include "App/VeskZulApp.h"
 #include "App/ZulCommandMenu.h"
 #include "App/ZulTrayIcon.h"
+#include "Views/ZulChipButton.h"
+#include "VeskKit/Design/VeskButton.h"
+#include "Views/ZulEditorChip.h"
+#include "Views/ZulSidebarView.h"
+#include "Views/ZulEditorStatusBar.h"
+#include "Views/ComputationalEditorView.h"
 #include "VeskKit/Design/VeskFeedbackButton.h"
 #include "App/ZulWindowSystemChoice.h"
 #include "VeskKit/System/VeskReopenStudioWindowNotifier.h"
@@ -63,6 +69,7 @@ private slots:
 
     void studioWindowGeometry_data();
     void studioWindowGeometry();
+    void studioFitsTheScreen();
     void closingHidesAndReopenRequestsBringItBack();
     void restOfStartupFollowsTheFirstFrame();
     void trayShowsMenuBarText();
@@ -141,12 +148,20 @@ void TestVeskZulApp::studioWindowGeometry()
     m_app->openStudioWindow();
     MainZulStudioView *studio = m_app->studioWindow();
     QVERIFY(studio && QTest::qWaitForWindowExposed(studio));
-    const QPoint room(std::max(0, screen.width() - 1180), std::max(0, screen.height() - 740));
-    const QRect centred(screen.topLeft() + room / 2, QSize(1180, 740));
-    QCOMPARE(studio->geometry(), expected.isNull() ? centred : expected);
+    // On the screen whole: no larger than it, and moved onto it.
+    const auto onScreen = [&screen](const QRect &frame) {
+        const QSize size = frame.size().boundedTo(screen.size());
+        return QRect(QPoint(std::clamp(frame.left(), screen.left(), screen.right() + 1 - size.width()),
+                            std::clamp(frame.top(), screen.top(), screen.bottom() + 1 - size.height())),
+                     size);
+    };
+    const QSize size = QSize(1180, 740).boundedTo(screen.size());
+    const QPoint room((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
+    const QRect centred(screen.topLeft() + room, size);
+    QCOMPARE(studio->geometry(), expected.isNull() ? centred : onScreen(expected));
     QCOMPARE(studio->objectName(), QString("studio"));
     QCOMPARE(studio->windowTitle(), QString("VeskZul"));
-    QCOMPARE(studio->minimumSize(), QSize(1020, 660));
+    QCOMPARE(studio->minimumSize(), QSize(1020, 660).boundedTo(screen.size()));
     QVERIFY(studio->windowFlags().testFlag(Qt::FramelessWindowHint));
     for (QAction *action : m_app->commandMenu()->commandActions())
         QVERIFY(studio->actions().contains(action));
@@ -154,6 +169,49 @@ void TestVeskZulApp::studioWindowGeometry()
     // Opening again reuses the window.
     m_app->openStudioWindow();
     QCOMPARE(m_app->studioWindow(), studio);
+}
+
+void TestVeskZulApp::studioFitsTheScreen()
+{
+    // Run again on X servers at a desktop's scale (Xft.dpi): a 1366 × 768
+    // laptop at 125 %, a 1920 × 1080 screen at 200 % (tst_veskzulapp_*).
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (qEnvironmentVariableIsSet("VESK_TEST_SCALE"))
+        QCOMPARE(screen->devicePixelRatio(), qEnvironmentVariable("VESK_TEST_SCALE").toDouble());
+    m_app = std::make_unique<VeskZulApp>(m_studio->storage, m_studio->environment(), VeskZulApp::studioEditorFactory());
+    m_app->openStudioWindow();
+    MainZulStudioView *studio = m_app->studioWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(studio));
+    // The note with a sum, so the status bar shows all it can.
+    for (const ZulNote &note : m_app->viewModel().notes())
+        if (note.title == "Total")
+            m_app->viewModel().setSelectedNoteID(note.id);
+    QTest::qWait(50);
+    const QRect available = screen->availableGeometry();
+    QVERIFY2(available.contains(studio->frameGeometry()),
+             qPrintable(QString("frame %1,%2 %3×%4 on %5×%6").arg(studio->frameGeometry().x())
+                            .arg(studio->frameGeometry().y()).arg(studio->frameGeometry().width())
+                            .arg(studio->frameGeometry().height()).arg(available.width()).arg(available.height())));
+    // Every control inside the window, whole: none cut off at an edge, no
+    // label cut short.
+    auto *editor = qobject_cast<ComputationalEditorView *>(studio->editor());
+    QVERIFY(editor);
+    const QList<QWidget *> controls = {studio->workspaceTabButton(),
+                                       studio->settingsTabButton(),
+                                       studio->edgeDrawerButton(),
+                                       studio->stickyButton(),
+                                       studio->newNoteButton(),
+                                       studio->sidebar()->quickScratchButton(),
+                                       static_cast<QWidget *>(editor->statusBar()->sumChip()),
+                                       editor->statusBar()->copyButton(),
+                                       editor->statusBar()->stickyButton()};
+    for (QWidget *control : controls) {
+        const QRect inWindow(control->mapTo(studio, QPoint(0, 0)), control->size());
+        const QString name = control->metaObject()->className() + QStringLiteral(" ") +
+                             control->property("text").toString();
+        QVERIFY2(control->isVisibleTo(studio) && studio->rect().contains(inWindow), qPrintable(name));
+        QVERIFY2(control->width() >= control->sizeHint().width(), qPrintable(name + " is cut short"));
+    }
 }
 
 void TestVeskZulApp::closingHidesAndReopenRequestsBringItBack()

@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -210,7 +211,6 @@ void VeskZulApp::openStudioWindow()
         auto *studio = new MainZulStudioView(*m_viewModel, accentColor(VeskProductPalette::deepIndigo), m_makeEditor);
         studio->setObjectName(QStringLiteral("studio"));
         studio->setWindowTitle(QStringLiteral("VeskZul"));
-        studio->setMinimumSize(minimumWidth, minimumHeight);
         // Closing hides the window; with a tray the application stays there.
         studio->setAttribute(Qt::WA_DeleteOnClose, false);
         // The command menu without a tray to open it from.
@@ -220,6 +220,19 @@ void VeskZulApp::openStudioWindow()
         // At its own size before it is first drawn, so its layouts are made
         // once, at the size it shows at.
         restoreStudioPlace();
+        // Moved to another screen, or the screen changed (its resolution,
+        // its scale, a panel), the window fits again.
+        studio->winId();
+        if (QWindow *handle = studio->windowHandle()) {
+            const auto follow = [this](QScreen *screen) {
+                if (screen)
+                    connect(screen, &QScreen::availableGeometryChanged, this, &VeskZulApp::fitStudioToScreen,
+                            Qt::UniqueConnection);
+                fitStudioToScreen();
+            };
+            connect(handle, &QWindow::screenChanged, studio, follow);
+            follow(handle->screen());
+        }
         // Drawn once, when it is first exposed; the rest of start-up waits
         // for that, or for firstFrameWaitMs where no exposure comes.
         if (!m_startupCompleted)
@@ -260,14 +273,47 @@ void VeskZulApp::restoreStudioPlace()
     const ZulScreenLayout layout = ZulScreenLayout::current();
     const QRectF frame = ZulScreenCoordinates::toBottomLeft(VeskUserDefaults::value(kStudioFrameKey).toRectF(),
                                                             layout.flipAxis);
-    if (!saved.isEmpty() && layout.isReachable(frame)
-        && m_studio->restoreGeometry(saved))
+    if (!saved.isEmpty() && layout.isReachable(frame) && m_studio->restoreGeometry(saved)) {
+        // Left on a larger screen, or at another scale: on this one whole.
+        fitStudioToScreen();
         return;
-    // First start, or a place no screen shows any more.
-    m_studio->resize(defaultWidth, defaultHeight);
+    }
+    // First start, or a place no screen shows any more: the default size
+    // where the screen holds it, centred.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
+        m_studio->setMinimumSize(QSize(minimumWidth, minimumHeight).boundedTo(available.size()));
+        m_studio->resize(QSize(defaultWidth, defaultHeight).boundedTo(available.size()));
         const QSize room = (available.size() - m_studio->frameGeometry().size()).expandedTo(QSize(0, 0));
         m_studio->move(available.topLeft() + QPoint(room.width() / 2, room.height() / 2));
+    } else {
+        m_studio->setMinimumSize(minimumWidth, minimumHeight);
+        m_studio->resize(defaultWidth, defaultHeight);
     }
+}
+
+void VeskZulApp::fitStudioToScreen()
+{
+    if (!m_studio)
+        return;
+    const QScreen *screen = m_studio->screen() ? m_studio->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        m_studio->setMinimumSize(minimumWidth, minimumHeight);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    m_studio->setMinimumSize(QSize(minimumWidth, minimumHeight).boundedTo(available.size()));
+    if (m_studio->isMaximized() || m_studio->isFullScreen())
+        return;
+    // The frame inside the free area: no larger, then moved onto it.
+    const QRect frame = m_studio->frameGeometry();
+    const QSize margins = frame.size() - m_studio->size();
+    const QSize size = m_studio->size().boundedTo(available.size() - margins);
+    if (size != m_studio->size())
+        m_studio->resize(size);
+    const QSize outer = size + margins;
+    const QPoint topLeft(std::clamp(frame.left(), available.left(), available.right() + 1 - outer.width()),
+                         std::clamp(frame.top(), available.top(), available.bottom() + 1 - outer.height()));
+    if (topLeft != frame.topLeft())
+        m_studio->move(topLeft);
 }
