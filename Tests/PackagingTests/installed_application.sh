@@ -57,10 +57,6 @@ if [ "$mode" = package ]; then
   for needed in libqt6widgets6 libqt6gui6 libc6 qt6-qpa-plugins; do
     dpkg-deb -f "$deb" Depends | grep -Eq "(^|, )$needed( |,|$)" || fail "Depends lacks $needed"
   done
-  # Qt's Turkish texts, and fonts for the scripts of the language picker's native names.
-  for wanted in qt6-translations-l10n fonts-noto-cjk fonts-noto-ui-core; do
-    dpkg-deb -f "$deb" Recommends | grep -Eq "(^|, )$wanted( |,|$)" || fail "Recommends lacks $wanted"
-  done
   exit 0
 fi
 

@@ -1,5 +1,7 @@
 #include "StudioTestSupport.h"
-#include "Views/SynchronizedComputationalTextView.h"
+#include "Views/FloatingStickyNoteView.h"
+#include "Views/MenuBarZulPopoverView.h"
+#include "Views/StickyWindowState.h"
 #include "Views/ZulResultGutter.h"
 #include "VeskKit/Design/VeskButton.h"
 #include "VeskKit/Design/VeskColorHex.h"
@@ -13,8 +15,9 @@
 
 #include <QPainter>
 #include <QScrollBar>
-#include <QRegularExpression>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 using studiotest::Studio;
 
@@ -81,6 +84,8 @@ private slots:
     void textsFollowTheLanguage();
     void resultsShowWholeInTheDrawer_data();
     void resultsShowWholeInTheDrawer();
+    void nothingShowsThroughUnderText_data();
+    void nothingShowsThroughUnderText();
 
 private:
     std::unique_ptr<studiotest::PrivateHome> m_home;
@@ -470,38 +475,63 @@ void TestEdgeDrawerViews::resultsShowWholeInTheDrawer_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("result");
-    QTest::addColumn<bool>("oneLine");
-    // The column grows for it; the text keeps the rest of the drawer.
-    QTest::newRow("a conversion to lira") << "100 EUR -> TL" << "4,130.43 TRY" << true;
-    QTest::newRow("a length in miles") << "123456789.123456 km in mi" << "76,712,492.247 mi" << true;
-    // Longer than half the drawer: whole, beneath its line.
-    QTest::newRow("a number of 31 digits") << "10^30" << "1,000,000,000,000,000,000,000,000,000,000" << false;
+    QTest::addColumn<int>("lines"); // what the result is shown on: its line's, and the ones beneath
+    QTest::newRow("a conversion to lira") << "100 EUR -> TL" << "4,130.43 TRY" << 1;
+    QTest::newRow("longer than half the drawer") << "10^30" << "1,000,000,000,000,000,000,000,000,000,000" << 2;
 }
 
 void TestEdgeDrawerViews::resultsShowWholeInTheDrawer()
 {
     QFETCH(QString, line);
     QFETCH(QString, result);
-    QFETCH(bool, oneLine);
-    const ZulNote note = studiotest::makeNote("Rates", line + "\n2 + 2", QDateTime::currentDateTimeUtc());
-    m_studio->seed({note});
-    ZulStudioViewModel &viewModel = m_studio->start();
-    viewModel.setSelectedNoteID(note.id);
-    EdgeDrawerContentView view(&viewModel, [] {}, kAccent);
+    QFETCH(int, lines);
+    m_studio->seed({studiotest::makeNote("Rates", line + "\n2 + 2", QDateTime::currentDateTimeUtc())});
+    EdgeDrawerContentView view(&m_studio->start(), [] {}, kAccent);
     view.resize(380, 700);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
     ZulResultGutter *gutter = view.editor()->resultGutter();
     QTRY_COMPARE(gutter->visibleRows().size(), 2);
-    const ZulResultGutter::Row row = gutter->visibleRows().first();
-    QCOMPARE(row.line.formattedResult, result);
-    static const QRegularExpression blanks(QStringLiteral("\\s"));
-    QCOMPARE(QString(row.shownText).remove(blanks), QString(result).remove(blanks));
-    QCOMPARE(row.shownText.contains(u'\n'), !oneLine);
-    QVERIFY(row.chip.left() >= 0 && row.chip.right() <= gutter->width());
-    // The text keeps half the editor at least.
-    QVERIFY(view.editor()->textView()->width() >= view.editor()->width() / 2 - 40);
-    QVERIFY(gutter->visibleRows().at(1).chip.top() >= row.chip.bottom());
+    const QList<ZulResultGutter::Row> rows = gutter->visibleRows();
+    QCOMPARE(QString(rows[0].shownText).remove(u'\n').remove(u' '), QString(result).remove(u' '));
+    QCOMPARE(rows[0].shownText.count(u'\n') + 1, lines);
+    QVERIFY(rows[0].chip.right() <= gutter->width() && rows[1].chip.top() >= rows[0].chip.bottom());
+}
+
+void TestEdgeDrawerViews::nothingShowsThroughUnderText_data()
+{
+    QTest::addColumn<QString>("panel"); // where the drawer's glass stands for all three
+    QTest::newRow("popover's scratch box") << "popover";
+    QTest::newRow("sticky's text") << "sticky";
+    QTest::newRow("drawer's text") << "drawer";
+}
+
+void TestEdgeDrawerViews::nothingShowsThroughUnderText()
+{
+    QFETCH(QString, panel);
+    ZulStudioViewModel &model = m_studio->start();
+    std::unique_ptr<QWidget> glass = std::make_unique<EdgeDrawerContentView>(&model, [] {}, kAccent);
+    if (panel == "popover")
+        glass = std::make_unique<MenuBarZulPopoverView>(&model, [] {}, kAccent);
+    else if (panel == "sticky")
+        glass = std::make_unique<FloatingStickyNoteView>(&model, *model.selectedNoteID(), new StickyWindowState(&model),
+                                                         nullptr, nullptr, nullptr);
+    glass->resize(380, 600);
+    glass->show();
+    QVERIFY(QTest::qWaitForWindowExposed(glass.get()));
+    QApplication::focusWidget()->clearFocus(); // no caret blinking between the two drawings
+    // Over another window's black and over its white the text looks the
+    // same, clear of the rounded corners: what lies behind goes unread.
+    QAbstractScrollArea *text = glass->findChild<QTextEdit *>();
+    text = text ? text : glass->findChild<QPlainTextEdit *>();
+    const QRect inside = QRect(text->mapTo(glass.get(), QPoint()), text->size()) & glass->rect().adjusted(16, 16, -16, -16);
+    QImage drawn[2] = {QImage(glass->size(), QImage::Format_Grayscale8), QImage(glass->size(), QImage::Format_Grayscale8)};
+    for (int i : {0, 1}) {
+        drawn[i].fill(i ? Qt::white : Qt::black);
+        glass->render(&drawn[i], QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            QVERIFY2(std::abs(qGray(drawn[0].pixel(x, y)) - qGray(drawn[1].pixel(x, y))) <= 2, "it shows through");
 }
 
 QTEST_MAIN(TestEdgeDrawerViews)

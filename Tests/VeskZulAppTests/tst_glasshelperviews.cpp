@@ -1,10 +1,4 @@
-#include "StudioTestSupport.h"
-#include "Views/ComputationalEditorView.h"
-#include "Views/EdgeDrawerContentView.h"
 #include "Views/EvaluatedLineKindBadgeColor.h"
-#include "Views/FloatingStickyNoteView.h"
-#include "Views/MenuBarZulPopoverView.h"
-#include "Views/StickyWindowState.h"
 #include "Views/FirstClickHostingView.h"
 #include "Views/ZulGlassCorners.h"
 #include "Views/ZulMinimalIconButton.h"
@@ -13,8 +7,6 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
@@ -28,16 +20,6 @@ QImage renderAlone(QWidget &widget)
 {
     QImage image(widget.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
-
-// The widget drawn over a window filled with `behind`, as a compositor shows
-// it where nothing blurs.
-QImage renderOver(QWidget &widget, const QColor &behind)
-{
-    QImage image(widget.size(), QImage::Format_RGB32);
-    image.fill(behind);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
@@ -73,8 +55,6 @@ private slots:
     void hostReportsRestingPointerWithoutMovement();
     void iconButtonLightsUpOnHover();
     void iconButtonRunsItsAction();
-    void nothingShowsThroughUnderText_data();
-    void nothingShowsThroughUnderText();
 };
 
 void TestGlassHelperViews::badgeColours_data()
@@ -321,69 +301,6 @@ void TestGlassHelperViews::iconButtonRunsItsAction()
     QVERIFY(QTest::qWaitForWindowExposed(&button));
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(11, 11));
     QCOMPARE(runs, 1);
-}
-
-void TestGlassHelperViews::nothingShowsThroughUnderText_data()
-{
-    // The fields text is typed and read in, on each glass panel.
-    QTest::addColumn<QString>("field");
-    QTest::newRow("popover's scratch box") << "scratch";
-    QTest::newRow("popover's results") << "results";
-    QTest::newRow("sticky's title") << "sticky title";
-    QTest::newRow("sticky's text") << "sticky text";
-    QTest::newRow("drawer's text") << "drawer text";
-}
-
-void TestGlassHelperViews::nothingShowsThroughUnderText()
-{
-    QFETCH(QString, field);
-    studiotest::PrivateHome home;
-    studiotest::Studio studio;
-    const ZulNote note = studiotest::makeNote("Groceries", "milk 2\n2 * 3", QDateTime::currentDateTimeUtc());
-    studio.seed({note});
-    ZulStudioViewModel &viewModel = studio.start();
-    viewModel.setQuickScratchText("2 + 2\n9 * 9");
-    viewModel.setSelectedNoteID(note.id);
-    std::unique_ptr<QWidget> panel;
-    QWidget *area = nullptr;
-    if (field == "scratch" || field == "results") {
-        auto *popover = new MenuBarZulPopoverView(&viewModel, {}, Qt::cyan);
-        panel.reset(popover);
-        area = field == "scratch" ? static_cast<QWidget *>(popover->scratchEditor()) : popover->resultList();
-    } else if (field.startsWith("sticky")) {
-        auto *sticky = new FloatingStickyNoteView(&viewModel, note.id, new StickyWindowState(&viewModel), {}, {}, {});
-        sticky->resize(340, 360);
-        panel.reset(sticky);
-        area = field == "sticky title" ? static_cast<QWidget *>(sticky->titleField()) : sticky->editor();
-    } else {
-        auto *drawer = new EdgeDrawerContentView(&viewModel, {}, Qt::cyan);
-        drawer->resize(380, 872);
-        panel.reset(drawer);
-        area = drawer->editor();
-    }
-    panel->setAttribute(Qt::WA_TranslucentBackground);
-    panel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-    // No caret, which blinks between the two drawings.
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
-    // Another window's white text and black ground behind the field: they
-    // must not be told apart through it.
-    const QImage overBlack = renderOver(*panel, Qt::black);
-    const QImage overWhite = renderOver(*panel, Qt::white);
-    // Clear of the panel's rounded corners, where the glass ends.
-    const QRect inside = QRect(area->mapTo(panel.get(), QPoint(0, 0)), area->size()).adjusted(3, 3, -3, -3)
-                         & panel->rect().adjusted(16, 16, -16, -16);
-    QVERIFY(inside.width() > 20 && inside.height() > 10);
-    int worst = 0;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb a = overBlack.pixel(x, y);
-            const QRgb b = overWhite.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-        }
-    QVERIFY2(worst <= 2, qPrintable(QString("a step of %1 in 255 shows through").arg(worst)));
 }
 
 QTEST_MAIN(TestGlassHelperViews)

@@ -320,19 +320,15 @@ void TestMainZulStudioView::versionSheetFollowsFlag()
     QPointer<QDialog> sheet = m_view->versionSheet();
     QVERIFY(sheet);
     QCOMPARE(sheet->size(), QSize(680, 540));
-    // One title bar, the panel's own with its close button, on every window
-    // manager: the sheet asks for no decoration of the window manager's
-    // (flags with the decorations bit, and no decorations).
-    QVERIFY(QTest::qWaitForWindowExposed(sheet));
-    QVERIFY(sheet->findChild<QAbstractButton *>("closeButton")->isVisible());
+    // One title bar, the panel's: X11 window managers are asked for none (tst_mainzulstudioview_*).
+    QVERIFY(QTest::qWaitForWindowExposed(sheet) && sheet->findChild<QAbstractButton *>("closeButton")->isVisible());
     if (QGuiApplication::platformName() == "xcb") {
         QProcess xprop;
         xprop.start("xprop", {"-id", QString::number(sheet->winId()), "_MOTIF_WM_HINTS"});
-        QVERIFY(xprop.waitForFinished(10000));
-        const QString hints = QString::fromLatin1(xprop.readAllStandardOutput()).section('=', 1).trimmed();
-        const QStringList fields = hints.split(", ");
-        QVERIFY2(fields.size() >= 3 && (fields[0].toUInt(nullptr, 16) & 2) && fields[2].toUInt(nullptr, 16) == 0,
-                 qPrintable(hints));
+        QVERIFY(xprop.waitForFinished(10000)); // flags, functions, decorations
+        const QStringList hints = QString::fromLatin1(xprop.readAllStandardOutput()).section('=', 1).split(',');
+        QVERIFY2(hints.size() >= 3 && (hints[0].toUInt(nullptr, 16) & 2) && hints[2].toUInt(nullptr, 16) == 0,
+                 qPrintable(hints.join(',')));
     }
     viewModel().setIsVersionLogsSheetPresented(false);
     QTRY_VERIFY(!sheet);

@@ -69,36 +69,33 @@ void TestStudioViewModelExport::exportNoteToDisk_data()
     QTest::addColumn<bool>("expectError");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("sizeLimit"); // bytes a file may hold, as on a full disk; 0: no limit
-    QTest::addColumn<QString>("language");
 
     const QString plan = QStringLiteral("Q1/Q2: plan-a:b");
     QTest::newRow("markdown: slashes and colons become hyphens")
         << ZulExportFormat::markdownWithResults << "<dir>/plan.md" << "Q1/Q2: plan-a:b.md" << "Exported plan.md"
-        << false << plan << 0 << "en";
+        << false << plan << 0;
     QTest::newRow("csv with its own extension")
-        << ZulExportFormat::csv << "<dir>/table.csv" << "Q1/Q2: plan-a:b.csv" << "Exported table.csv" << false << plan
-        << 0 << "en";
+        << ZulExportFormat::csv << "<dir>/table.csv" << "Q1/Q2: plan-a:b.csv" << "Exported table.csv" << false << plan << 0;
     QTest::newRow("cancelled: nothing happens")
-        << ZulExportFormat::plainText << "" << "Q1/Q2: plan-a:b.txt" << "" << false << plan << 0 << "en";
+        << ZulExportFormat::plainText << "" << "Q1/Q2: plan-a:b.txt" << "" << false << plan << 0;
     QTest::newRow("a folder that does not exist: error toast and log")
         << ZulExportFormat::plainText << "<dir>/missing/folder/out.txt" << "Q1/Q2: plan-a:b.txt" << "Export failed: "
-        << true << plan << 0 << "en";
+        << true << plan << 0;
     // The file already there stays whole, and the toast tells the system's reason.
     QTest::newRow("no room for the whole file: the old one stays")
         << ZulExportFormat::plainText << "<dir>/out.txt" << "Q1/Q2: plan-a:b.txt"
-        << "Export failed: The file is too large" << true << plan << 16 << "en";
+        << "Export failed: The file is too large" << true << plan << 16;
     // The system's reason in the interface language, whatever the process's locale.
-    QTest::newRow("Turkish: a folder that does not exist")
-        << ZulExportFormat::csv << "<dir>/missing/folder/out.csv" << "Q1/Q2: plan-a:b.csv"
-        << "Dışa aktarma hatası: Böyle bir dosya ya da klasör yok" << true << plan << 0 << "tr";
+    QTest::newRow("Turkish: a folder that does not exist") << ZulExportFormat::csv << "<dir>/missing/out.csv"
+        << "Q1/Q2: plan-a:b.csv" << "Dışa aktarma hatası: Böyle bir dosya ya da klasör yok" << true << plan << 0;
     // A file name holds 255 bytes: the title is cut between two characters
     // (é is two bytes; e with a combining accent three), the extension kept.
     QTest::newRow("a long title cut to a file name")
         << ZulExportFormat::markdownWithResults << "" << QString(126, u'é') + ".md" << "" << false
-        << QString(300, u'é') << 0 << "en";
+        << QString(300, u'é') << 0;
     QTest::newRow("a long title never cut inside a character")
         << ZulExportFormat::csv << "" << "x" + QStringLiteral("e\u0301").repeated(83) + ".csv" << "" << false
-        << "x" + QStringLiteral("e\u0301").repeated(100) << 0 << "en";
+        << "x" + QStringLiteral("e\u0301").repeated(100) << 0;
 }
 
 void TestStudioViewModelExport::exportNoteToDisk()
@@ -110,7 +107,6 @@ void TestStudioViewModelExport::exportNoteToDisk()
     QFETCH(bool, expectError);
     QFETCH(QString, title);
     QFETCH(int, sizeLimit);
-    QFETCH(QString, language);
     expectedProposal.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char(':'), QLatin1Char('-'));
 
     const ZulNote note = noteWith(title, QStringLiteral("rent = 100\nrent * 2"));
@@ -120,7 +116,7 @@ void TestStudioViewModelExport::exportNoteToDisk()
     if (!answer.isEmpty())
         studio.chooser->answer = QString(answer).replace(QStringLiteral("<dir>"), target.path());
     ZulStudioViewModel &viewModel = studio.start();
-    viewModel.setLanguage(*VeskLanguage::fromRawValue(language));
+    viewModel.setLanguage(expectedToastStart.startsWith("Dışa") ? VeskLanguage::tr : VeskLanguage::en);
 
     viewModel.exportNoteToDisk(QUuid::createUuid(), format);
     QVERIFY(studio.chooser->proposedNames.isEmpty());

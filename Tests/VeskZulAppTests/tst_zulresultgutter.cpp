@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QRegion>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -303,14 +302,12 @@ void TestZulResultGutter::longResultIsShownWholeInsideTheColumn()
     QVERIFY(gutter.widthForEveryResult() > 116);
     const QList<ZulResultGutter::Row> rows = gutter.visibleRows();
     QCOMPARE(rows.size(), 2);
-    static const QRegularExpression blanks(QStringLiteral("\\s"));
     for (const ZulResultGutter::Row &row : rows) {
-        QCOMPARE(QString(row.shownText).remove(blanks), QString(row.line.formattedResult).remove(blanks));
+        QCOMPARE(QString(row.shownText).remove(u'\n').remove(u' '), QString(row.line.formattedResult).remove(u' '));
         QVERIFY(row.chip.left() >= 0);
         QCOMPARE(row.chip.right(), 108.0);
     }
-    QVERIFY(rows[0].shownText.contains(u'\n'));
-    QVERIFY(rows[1].chip.top() >= rows[0].chip.bottom());
+    QVERIFY(rows[0].shownText.contains(u'\n') && rows[1].chip.top() >= rows[0].chip.bottom());
 }
 
 void TestZulResultGutter::helpTexts_data()

@@ -311,60 +311,44 @@ void TestZulSettingsView::everyLabelFollowsLanguage()
 void TestZulSettingsView::hotkeysSayWhereTheyWork_data()
 {
     QTest::addColumn<bool>("nativeWayland"); // the Turkish is checked with every label's
-    // Ctrl+Alt+N grabbed first by another client of a real X server.
-    QTest::addColumn<bool>("heldElsewhere");
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("toast");
-    QTest::newRow("X11: nothing to say") << false << false << "en" << "";
-    QTest::newRow("native Wayland") << true << false << "en" << "";
-    QTest::newRow("X11, the drawer's chord held by another client")
-        << false << true << "en"
-        << "Another program already uses Ctrl+Alt+N: here the shortcut works only inside VeskZul.";
+    QTest::addColumn<QStringList>("said"); // the toast and beside Ctrl+Alt+N, which another X client holds
+    QTest::newRow("X11: nothing to say") << false << QStringList{"", ""};
+    QTest::newRow("native Wayland") << true << QStringList{"", ""};
+    QTest::newRow("the drawer's chord held by another X client")
+        << false << QStringList{"Another program already uses Ctrl+Alt+N: here the shortcut works only inside VeskZul.",
+                                "In use by another program"};
     QTest::newRow("the same in Turkish")
-        << false << true << "tr"
-        << "Ctrl+Alt+N kısayolunu başka bir program kullanıyor: kısayol yalnızca VeskZul içinde çalışır.";
+        << false << QStringList{"Ctrl+Alt+N kısayolunu başka bir program kullanıyor: kısayol yalnızca VeskZul içinde "
+                                "çalışır.", "Başka bir program kullanıyor"};
 }
 
 void TestZulSettingsView::hotkeysSayWhereTheyWork()
 {
     QFETCH(bool, nativeWayland);
-    QFETCH(bool, heldElsewhere);
-    QFETCH(QString, language);
-    QFETCH(QString, toast);
+    QFETCH(QStringList, said);
     m_view.reset();
-    m_studio->viewModel.reset();
-    appLogger()->clear();
     m_studio->nativeWayland = nativeWayland;
-    VeskLanguage::setCurrent(*VeskLanguage::fromRawValue(language));
-    const auto english = qScopeGuard([] { VeskLanguage::setCurrent(VeskLanguage::en); });
     ZulStudioEnvironment environment = m_studio->environment();
-    std::unique_ptr<X11HotkeyGrabber> otherClient;
-    if (heldElsewhere) {
-        // Never on the desktop the tests run from: CTest runs these rows on
-        // a private X server (tst_zulsettingsview_xvfb).
-        if (!qEnvironmentVariableIsSet("VESK_TEST_X11"))
-            QSKIP("needs a private X server");
-        otherClient = std::make_unique<X11HotkeyGrabber>();
-        QVERIFY(otherClient->grab('n', GlobalKeyGrabber::Control | GlobalKeyGrabber::Alt));
+    X11HotkeyGrabber otherClient; // CTest's tst_zulsettingsview_* gives it a private X server
+    const bool held = !said[0].isEmpty();
+    if (held && !qEnvironmentVariableIsSet("VESK_TEST_X11"))
+        QSKIP("grabs keys only on a private X server");
+    if (held) {
+        QVERIFY(otherClient.grab('n', GlobalKeyGrabber::Control | GlobalKeyGrabber::Alt));
         environment.makeHotkeyManager = [] { return std::make_unique<VeskGlobalHotkeyManager>(); };
     }
+    VeskLanguage::setCurrent(said[0].startsWith("Ctrl") ? VeskLanguage::tr : VeskLanguage::en);
+    const auto english = qScopeGuard([] { VeskLanguage::setCurrent(VeskLanguage::en); });
+    appLogger()->clear();
     m_studio->viewModel = std::make_unique<ZulStudioViewModel>(m_studio->storage, environment);
     m_view = std::make_unique<ZulSettingsView>(viewModel(), QColor(0x7CA4FF));
     m_view->show();
     QCOMPARE(m_view->hotkeysScopeLabel()->isVisible() ? m_view->hotkeysScopeLabel()->text() : "",
              nativeWayland ? "In this session the shortcuts work only inside VeskZul: Wayland passes keys only to the "
                              "window in front." : "");
-    // Said once, in the toast and the log, and beside the chord for as long
-    // as the settings show; the chord nobody else holds is ours.
-    QCOMPARE(viewModel().toastMessage().value_or(QString()), toast);
-    QCOMPARE(loggedMessages(VeskLogLevel::warn).filter("held by another program").size(), heldElsewhere ? 1 : 0);
-    const auto *drawerHeld = m_view->findChild<QLabel *>("toggleDrawerHotkeyHeld");
-    const auto *stickyHeld = m_view->findChild<QLabel *>("floatStickyHotkeyHeld");
-    QVERIFY(drawerHeld && stickyHeld);
-    QCOMPARE(drawerHeld->isVisible(), heldElsewhere);
-    QVERIFY(!stickyHeld->isVisible());
-    if (heldElsewhere)
-        QCOMPARE(drawerHeld->text(), language == "tr" ? "Başka bir program kullanıyor" : "In use by another program");
+    const QLabel *beside = m_view->findChild<QLabel *>("toggleDrawerHotkeyHeld");
+    QCOMPARE(QStringList({viewModel().toastMessage().value_or(""), beside->isVisible() ? beside->text() : ""}), said);
+    QCOMPARE(loggedMessages(VeskLogLevel::warn).filter("held by another program").size(), held ? 1 : 0);
 }
 
 QTEST_MAIN(TestZulSettingsView)

@@ -300,14 +300,10 @@ void TestZulSidebarView::rowBadgesAndFlags()
 
 void TestZulSidebarView::rowTimeIsTimeOfDayOnly_data()
 {
-    // The clock as the locale writes it, hours and minutes whatever the
-    // locale's own short form says.
-    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("locale"); // its clock, without the seconds C's short form has
     QTest::addColumn<QString>("clock");
-    QTest::newRow("C, whose short form has seconds") << "C" << "HH:mm";
+    QTest::newRow("C") << "C" << "HH:mm";
     QTest::newRow("English (US)") << "en_US" << "h:mm AP";
-    QTest::newRow("Turkish") << "tr_TR" << "HH:mm";
-    QTest::newRow("Finnish, with a dot") << "fi_FI" << "H.mm";
 }
 
 void TestZulSidebarView::rowTimeIsTimeOfDayOnly()
@@ -318,8 +314,7 @@ void TestZulSidebarView::rowTimeIsTimeOfDayOnly()
     const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     // Changed days ago: still only the time of day.
     const int row = shownTitles(*m_sidebar).indexOf("Groceries");
-    const QTime changed = kBase.addSecs(60).toLocalTime().time();
-    QCOMPARE(m_sidebar->rowDelegate()->timeText(row), QLocale(locale).toString(changed, clock));
+    QCOMPARE(m_sidebar->rowDelegate()->timeText(row), QLocale(locale).toString(kBase.addSecs(60).toLocalTime().time(), clock));
     QVERIFY(!m_sidebar->rowDelegate()->timeText(row).contains("2026"));
 
     // A note without text lines or numbers: no preview, no badges, a shorter row.

@@ -59,7 +59,8 @@ VeskZulApp::VeskZulApp(ZulStorageService storage, ZulStudioEnvironment environme
     // "Send Feedback" and the log's "Folder" with no browser or file manager
     // to take them: the user is told where to go instead.
     VeskUrlOpener::setDesktopFailureReporter([this](const QUrl &url) {
-        auto *notice = new ZulOpenFailureNotice(url, m_viewModel->language());
+        // Over the studio, where there is one.
+        auto *notice = new ZulOpenFailureNotice(url, m_viewModel->language(), m_studio);
         notice->show();
         notice->raise();
         notice->activateWindow();

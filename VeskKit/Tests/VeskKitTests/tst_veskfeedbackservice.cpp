@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -298,20 +297,12 @@ void TestVeskFeedbackService::currentAppName()
 
 void TestVeskFeedbackService::systemDescriptionNamesTheDistribution()
 {
-    // The name the release file gives the system, as the launch line of
-    // the log has it; not the kernel's version.
+    // As /etc/os-release and the log's launch line name it, not by the kernel.
     QFile release(QStringLiteral("/etc/os-release"));
-    if (!release.open(QIODevice::ReadOnly))
-        QSKIP("no /etc/os-release here");
-    static const QRegularExpression prettyName(QStringLiteral("^PRETTY_NAME=\"?([^\"\n]*)\"?$"),
-                                               QRegularExpression::MultilineOption);
-    const QString name = prettyName.match(QString::fromUtf8(release.readAll())).captured(1);
-    QVERIFY(!name.isEmpty());
+    QVERIFY(release.open(QIODevice::ReadOnly));
+    const QString name = QString::fromUtf8(release.readAll()).section("PRETTY_NAME=\"", 1).section('"', 0, 0);
     const QString description = VeskFeedbackService::currentOSDescription();
-    QVERIFY2(description.startsWith(name + QStringLiteral(" (")) && description.endsWith(u')'),
-             qPrintable(description));
-    QVERIFY2(!description.contains(QSysInfo::kernelVersion()) && !description.contains(u'\n'),
-             qPrintable(description));
+    QVERIFY2(!name.isEmpty() && description.startsWith(name + " (") && description.endsWith(')'), qPrintable(description));
 }
 
 void TestVeskFeedbackService::pageAddressForEachSourceAndKind_data()

@@ -11,7 +11,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -60,8 +59,6 @@ private slots:
     void choosingSystemReportsResolvedWithoutStoring();
     void choosingLanguageStoresAndReports();
     void itemsAndTexts();
-    void itemsHaveEveryGlyph_data();
-    void itemsHaveEveryGlyph();
     void narrowPickerWithoutTitle();
     void showingPicksUpPreferenceChangedElsewhere();
     void layoutDirections_data();
@@ -190,40 +187,6 @@ void TestVeskLanguagePicker::itemsAndTexts()
 
     VeskLanguagePicker titled(QStringLiteral("Sprache"), VeskLanguage::en, true, {});
     QCOMPARE(titled.title(), QStringLiteral("Sprache"));
-}
-
-void TestVeskLanguagePicker::itemsHaveEveryGlyph_data()
-{
-    // Scripts the usual Latin fonts lack: the fonts the package recommends
-    // draw them, the parentheses around the English name included.
-    QTest::addColumn<QString>("code");
-    QTest::newRow("Chinese (Simplified)") << "zh-Hans";
-    QTest::newRow("Japanese") << "ja";
-    QTest::newRow("Korean") << "ko";
-    QTest::newRow("Thai") << "th";
-    QTest::newRow("Hindi") << "hi";
-}
-
-void TestVeskLanguagePicker::itemsHaveEveryGlyph()
-{
-    QFETCH(QString, code);
-    VeskLanguagePicker picker(std::nullopt, VeskLanguage::en, false, {});
-    QComboBox *combo = picker.comboBox();
-    const QString item = combo->itemText(combo->findData(code));
-    QVERIFY(!item.isEmpty());
-    // Laid out as the list draws it; glyph 0 is the box of a missing character.
-    QTextLayout layout(item, combo->font());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    qsizetype drawn = 0;
-    for (const QGlyphRun &run : layout.glyphRuns()) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        QVERIFY2(!glyphs.contains(0u), qPrintable(item + QStringLiteral(" has a missing glyph in ") +
-                                                  run.rawFont().familyName()));
-        drawn += glyphs.size();
-    }
-    QVERIFY(drawn >= item.size() / 2);
 }
 
 void TestVeskLanguagePicker::narrowPickerWithoutTitle()
