@@ -151,14 +151,14 @@ void TestVeskZulApp::studioWindowGeometry()
 
 void TestVeskZulApp::studioFitsTheScreen()
 {
-    // Also on X servers at a desktop's scale (tst_veskzulapp_*: Xft.dpi 120, 144, 192).
+    // Also on X servers at a desktop's scale (tst_veskzulapp_*: Xft.dpi 120, 144, 192 in Turkish).
     QScreen *screen = QGuiApplication::primaryScreen();
     if (qEnvironmentVariableIsSet("VESK_TEST_SCALE"))
         QCOMPARE(qRound(screen->devicePixelRatio() * 100), qEnvironmentVariableIntValue("VESK_TEST_SCALE"));
     m_app = std::make_unique<VeskZulApp>(m_studio->storage, m_studio->environment(), VeskZulApp::studioEditorFactory());
-    for (const ZulNote &note : m_app->viewModel().notes())
-        if (note.title == "Total") // with a sum, which the status bar shows
-            m_app->viewModel().setSelectedNoteID(note.id);
+    const QUuid total = m_app->viewModel().notes().constLast().id; // all the status bar can show, long
+    m_app->viewModel().updateNoteContent(total, "95000.25\n156683.74\n- [x] pay rent today\n- [ ] file");
+    m_app->viewModel().setSelectedNoteID(total);
     m_app->openStudioWindow();
     MainZulStudioView *studio = m_app->studioWindow();
     QVERIFY(QTest::qWaitForWindowExposed(studio) && screen->availableGeometry().contains(studio->frameGeometry()));
@@ -167,7 +167,7 @@ void TestVeskZulApp::studioFitsTheScreen()
     for (QWidget *control : QList<QWidget *>{studio->workspaceTabButton(), studio->settingsTabButton(),
                                              studio->edgeDrawerButton(), studio->stickyButton(), studio->newNoteButton(),
                                              studio->sidebar()->quickScratchButton(), bar->sumChip(),
-                                             bar->copyButton(), bar->stickyButton()})
+                                             bar->averageChip(), bar->copyButton(), bar->stickyButton()})
         QVERIFY2(control->isVisibleTo(studio) && control->width() >= control->sizeHint().width() &&
                      studio->rect().contains(QRect(control->mapTo(studio, QPoint()), control->size())),
                  control->metaObject()->className());

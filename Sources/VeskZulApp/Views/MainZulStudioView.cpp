@@ -49,9 +49,6 @@
 namespace {
 
 const VeskProductPalette kPalette = VeskProductPalette::deepIndigo;
-// A header button's whole label and its keys, kept while it shows its symbol alone.
-const char *const kActionLabel = "_zul_action_label";
-const char *const kActionKeys = "_zul_action_keys";
 
 QString colourStyle(const QColor &colour)
 {
@@ -278,13 +275,11 @@ void MainZulStudioView::buildHeader()
     auto *actions = new QHBoxLayout();
     actions->setSpacing(8);
     m_drawerButton = new VeskButton(VeskGlassButtonStyle{false}, QString(), QStringLiteral("sidebar.right"), m_headerRow);
-    m_drawerButton->setProperty(kActionKeys, ZulCommand::of(ZulCommandID::toggleEdgeDrawer).keysText());
     m_drawerButton->setToolTip(ZulCommand::of(ZulCommandID::toggleEdgeDrawer).keysText());
     VeskAccessibleControl::setRole(m_drawerButton, QAccessible::CheckBox);
     connect(m_drawerButton, &QAbstractButton::clicked, this, [this] { m_viewModel.toggleEdgeDrawer(); });
     m_stickyButton =
         new VeskButton(VeskGlassButtonStyle{false}, QString(), QStringLiteral("macwindow.on.rectangle"), m_headerRow);
-    m_stickyButton->setProperty(kActionKeys, ZulCommand::of(ZulCommandID::newFloatingSticky).keysText());
     m_stickyButton->setToolTip(ZulCommand::of(ZulCommandID::newFloatingSticky).keysText());
     connect(m_stickyButton, &QAbstractButton::clicked, this, [this] { m_viewModel.createAndFloatStickyNote(); });
     m_newNoteButton = new VeskButton(VeskPrimaryButtonStyle{}, QString(), QStringLiteral("plus"), m_headerRow);
@@ -397,8 +392,8 @@ void MainZulStudioView::retranslate()
     m_versionBadgeButton->setToolTip(text("Version & Runtime Logs", "Sürüm & Uygulama Logları"));
     m_versionBadgeButton->setAccessibleName(m_versionBadgeButton->toolTip());
     m_settingsTab->setText(text("Settings", "Ayarlar"));
-    setActionLabel(m_drawerButton, text("Edge Drawer", "Kenar Çekmecesi"));
-    setActionLabel(m_newNoteButton, text("New Note", "Yeni Not"));
+    m_drawerButton->setText(text("Edge Drawer", "Kenar Çekmecesi"));
+    m_newNoteButton->setText(text("New Note", "Yeni Not"));
     m_menuButton->setToolTip(text("VeskZul Menu", "VeskZul Menüsü"));
     m_menuButton->setAccessibleName(m_menuButton->toolTip());
     retranslateEmptyState();
@@ -435,42 +430,28 @@ void MainZulStudioView::syncActions()
                                                                                  : QStringLiteral("sidebar.right"));
     m_drawerButton->setActive(m_viewModel.isEdgeDrawerOpen());
     const int stickies = m_viewModel.activeStickyCount();
-    setActionLabel(m_stickyButton, stickies < 1 ? text("New Sticky", "Yeni Yapışkan")
-                                                : text("Sticky", "Yapışkan") + QStringLiteral(" (") +
-                                                      QString::number(stickies) + QLatin1Char(')'));
+    m_stickyButton->setText(stickies < 1 ? text("New Sticky", "Yeni Yapışkan")
+                                         : text("Sticky", "Yapışkan") + QStringLiteral(" (") +
+                                               QString::number(stickies) + QLatin1Char(')'));
     m_stickyButton->setActive(stickies > 0);
     fitHeader();
-}
-
-void MainZulStudioView::setActionLabel(VeskButton *button, const QString &label)
-{
-    button->setProperty(kActionLabel, label);
-    button->setText(m_actionLabelsShown ? label : QString());
-    // Named by its label when it shows only its symbol, and told apart by
-    // it on hovering too.
-    button->setAccessibleName(label);
-    const QString keys = button->property(kActionKeys).toString();
-    button->setToolTip(m_actionLabelsShown ? keys : keys.isEmpty() ? label : label + QStringLiteral(" (") + keys + u')');
 }
 
 void MainZulStudioView::fitHeader()
 {
     // A header narrower than its buttons' whole labels (a small screen, a
     // large scale) shows their symbols alone rather than labels cut short.
-    const auto show = [this](bool shown) {
-        if (m_actionLabelsShown == shown)
-            return;
-        m_actionLabelsShown = shown;
-        for (VeskButton *button : {m_drawerButton, m_stickyButton, m_newNoteButton})
-            setActionLabel(button, button->property(kActionLabel).toString());
-    };
-    show(true);
+    const QList<VeskButton *> buttons = {m_drawerButton, m_stickyButton, m_newNoteButton};
+    for (VeskButton *button : buttons)
+        button->setLabelHidden(false);
     // Laid out afresh, nested rows included, for what shows now (the
     // command menu's button comes and goes).
     m_headerRow->layout()->invalidate();
     m_headerRow->layout()->activate();
     const qreal room = m_headerBar->width() - m_headerBar->leadingPadding() - m_headerBar->trailingPadding();
-    show(m_headerRow->minimumSizeHint().width() <= room);
+    const bool fits = m_headerRow->minimumSizeHint().width() <= room;
+    for (VeskButton *button : buttons)
+        button->setLabelHidden(!fits);
 }
 
 void MainZulStudioView::syncEditor()

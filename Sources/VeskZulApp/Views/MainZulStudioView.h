@@ -116,8 +116,6 @@ private:
     void syncToast();
     void syncSheet();
     void placeToast();
-    // A header button's label: shown whole, or its symbol alone (see fitHeader).
-    void setActionLabel(VeskButton *button, const QString &label);
     void fitHeader();
     // Hands the keyboard to the selected note's text.
     void focusEditor();
@@ -141,7 +139,6 @@ private:
     VeskButton *m_newNoteButton = nullptr;
     VeskButton *m_menuButton = nullptr;
     QMenu *m_commandMenu = nullptr;
-    bool m_actionLabelsShown = true;
 
     QStackedWidget *m_pages = nullptr;
     QWidget *m_workspace = nullptr;
