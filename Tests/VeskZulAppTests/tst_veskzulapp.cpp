@@ -162,6 +162,8 @@ void TestVeskZulApp::studioFitsTheScreen()
     m_app->openStudioWindow();
     MainZulStudioView *studio = m_app->studioWindow();
     QVERIFY(QTest::qWaitForWindowExposed(studio) && screen->availableGeometry().contains(studio->frameGeometry()));
+    // Filling it, maximised: openbox stacks a frameless one of the screen's size over the panels kept above.
+    QCOMPARE(studio->isMaximized(), studio->frameGeometry().size() == screen->availableGeometry().size());
     // Every control inside the window, whole, no label cut short.
     const auto *bar = studio->editor()->findChild<ZulEditorStatusBar *>();
     for (QWidget *control : QList<QWidget *>{studio->workspaceTabButton(), studio->settingsTabButton(),

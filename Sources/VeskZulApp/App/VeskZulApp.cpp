@@ -313,6 +313,14 @@ void VeskZulApp::fitStudioToScreen()
     if (size != m_studio->size())
         m_studio->resize(size);
     const QSize outer = size + margins;
+    // Filling the whole free area, it is maximised: openbox takes a frameless
+    // window as large as the screen for a full-screen one and stacks it over
+    // the panels, the tray and the drawer and stickies kept above.
+    if (outer == available.size()) {
+        m_studio->move(available.topLeft());
+        m_studio->setWindowState(m_studio->windowState() | Qt::WindowMaximized);
+        return;
+    }
     const QPoint topLeft(std::clamp(frame.left(), available.left(), available.right() + 1 - outer.width()),
                          std::clamp(frame.top(), available.top(), available.bottom() + 1 - outer.height()));
     if (topLeft != frame.topLeft())
