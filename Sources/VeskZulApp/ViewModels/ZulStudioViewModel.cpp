@@ -424,10 +424,13 @@ void ZulStudioViewModel::registerGlobalHotkeys()
     const QString chords = held.join(QStringLiteral(", "));
     m_logger->log(VeskLogLevel::warn, QStringLiteral("lifecycle"),
                   QStringLiteral("Global shortcut(s) held by another program, left to it: ") + chords);
-    const QString message = text("Another program already uses %1: here the shortcut works only inside VeskZul.",
-                                 "%1 kısayolunu başka bir program kullanıyor: kısayol yalnızca VeskZul içinde "
-                                 "çalışır.")
-                                .arg(chords);
+    const QString message =
+        (held.size() == 1
+             ? text("Another program already uses %1: here the shortcut works only inside VeskZul.",
+                    "%1 kısayolunu başka bir program kullanıyor: kısayol yalnızca VeskZul içinde çalışır.")
+             : text("Another program already uses %1: here these shortcuts work only inside VeskZul.",
+                    "%1 kısayollarını başka bir program kullanıyor: bu kısayollar yalnızca VeskZul içinde çalışır."))
+            .arg(chords);
     // Beside what start-up said already (a file that could not be read).
     const std::optional<QString> &shown = toastMessage();
     showToast(shown ? *shown + u' ' + message : message, true);
