@@ -490,8 +490,8 @@ void TestEdgeDrawerViews::resultsShowWholeInTheDrawer()
     view.resize(380, 700);
     view.show();
     ZulResultGutter *gutter = view.editor()->resultGutter();
-    QTRY_COMPARE(gutter->visibleRows().size(), 2);
-    const QList<ZulResultGutter::Row> rows = gutter->visibleRows();
+    QList<ZulResultGutter::Row> rows;
+    QTRY_COMPARE((rows = gutter->visibleRows()).size(), 2);
     QCOMPARE(QString(rows[0].shownText).remove(u'\n').remove(u' '), QString(result).remove(u' '));
     QCOMPARE(rows[0].shownText.count(u'\n') + 1, lines);
     QVERIFY(rows[0].chip.right() <= gutter->width() && rows[1].chip.top() >= rows[0].chip.bottom());
@@ -519,8 +519,7 @@ void TestEdgeDrawerViews::nothingShowsThroughUnderText()
     glass->show();
     QVERIFY(QTest::qWaitForWindowExposed(glass.get()));
     QApplication::focusWidget()->clearFocus(); // no caret blinking between the two drawings
-    // Over another window's black and over its white the text looks the
-    // same, clear of the rounded corners: what lies behind goes unread.
+    // The text over another window's black and its white, clear of the rounded corners: the same.
     QAbstractScrollArea *text = glass->findChild<QTextEdit *>();
     text = text ? text : glass->findChild<QPlainTextEdit *>();
     const QRect inside = QRect(text->mapTo(glass.get(), QPoint()), text->size()) & glass->rect().adjusted(16, 16, -16, -16);

@@ -322,14 +322,11 @@ void TestMainZulStudioView::versionSheetFollowsFlag()
     QCOMPARE(sheet->size(), QSize(680, 540));
     // One title bar, the panel's: X11 window managers are asked for none (tst_mainzulstudioview_*).
     QVERIFY(QTest::qWaitForWindowExposed(sheet) && sheet->findChild<QAbstractButton *>("closeButton")->isVisible());
-    if (QGuiApplication::platformName() == "xcb") {
-        QProcess xprop;
-        xprop.start("xprop", {"-id", QString::number(sheet->winId()), "_MOTIF_WM_HINTS"});
-        QVERIFY(xprop.waitForFinished(10000)); // flags, functions, decorations
-        const QStringList hints = QString::fromLatin1(xprop.readAllStandardOutput()).section('=', 1).split(',');
-        QVERIFY2(hints.size() >= 3 && (hints[0].toUInt(nullptr, 16) & 2) && hints[2].toUInt(nullptr, 16) == 0,
-                 qPrintable(hints.join(',')));
-    }
+    QProcess xprop; // flags, functions, decorations
+    xprop.start("xprop", {"-id", QString::number(sheet->winId()), "_MOTIF_WM_HINTS"});
+    const QStringList hints = QString(xprop.waitForFinished() ? xprop.readAllStandardOutput() : "").section('=', 1).split(',');
+    QVERIFY2(QGuiApplication::platformName() != "xcb" || (hints.size() >= 3 && (hints[0].toUInt(nullptr, 16) & 2) &&
+                                                          hints[2].toUInt(nullptr, 16) == 0), qPrintable(hints.join(',')));
     viewModel().setIsVersionLogsSheetPresented(false);
     QTRY_VERIFY(!sheet);
 

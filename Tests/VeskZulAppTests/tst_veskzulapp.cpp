@@ -34,7 +34,6 @@ namespace {
 
 const QDateTime kBase = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc());
 
-// The icon's white ink, on the plate it stands on.
 int inkPixels(const QImage &image)
 {
     int count = 0;
@@ -134,9 +133,8 @@ void TestVeskZulApp::studioWindowGeometry()
     QVERIFY(studio && QTest::qWaitForWindowExposed(studio));
     // No larger than the screen, and wholly on it.
     const QSize size = (expected.isNull() ? QSize(1180, 740) : expected.size()).boundedTo(screen.size());
-    const QPoint centred = screen.topLeft() + QPoint(screen.width() - size.width(), screen.height() - size.height()) / 2;
     const QPoint placed(std::min(expected.x(), screen.right() + 1 - size.width()), expected.y());
-    QCOMPARE(studio->geometry(), QRect(expected.isNull() ? centred : placed, size));
+    QCOMPARE(studio->geometry(), QRect(expected.isNull() ? screen.center() - QRect(QPoint(), size).center() : placed, size));
     QCOMPARE(studio->objectName(), QString("studio"));
     QCOMPARE(studio->windowTitle(), QString("VeskZul"));
     QCOMPARE(studio->minimumSize(), QSize(1020, 660).boundedTo(screen.size()));
