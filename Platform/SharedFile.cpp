@@ -278,16 +278,19 @@ Replaced replaceWhole(const QString &path, QByteArrayView bytes, mode_t newFileM
         temporaryName = finalName + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
         if (fd < 0 && errno != EEXIST) {
-            replaced.failure = systemError(errno);
+            replaced.error = errno;
+            replaced.failure = systemError(replaced.error);
             return replaced;
         }
     }
     if (fd < 0) {
+        replaced.error = EEXIST;
         replaced.failure = systemError(EEXIST);
         return replaced;
     }
     Descriptor file(fd);
     const auto abandon = [&](int error) {
+        replaced.error = error;
         replaced.failure = systemError(error);
         file.reset();
         ::unlink(temporaryName.constData());

@@ -109,6 +109,7 @@ Created createWhole(const QString &path, QByteArrayView bytes, mode_t mode);
 struct Replaced
 {
     QString failure;      // empty on success: the system's own words otherwise
+    int error = 0;        // the errno of the failure, for words of the user's language
     struct stat info {};  // of the file as written, on success
 };
 

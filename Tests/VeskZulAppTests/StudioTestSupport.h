@@ -132,7 +132,8 @@ public:
 class FakeSaveChooser final : public ZulSaveFileChooser
 {
 public:
-    std::optional<QString> chooseSaveLocation(const QString &proposedFileName, ZulExportFormat format) override
+    std::optional<QString> chooseSaveLocation(const QString &proposedFileName, ZulExportFormat format,
+                                              VeskLanguage) override
     {
         proposedNames.append(proposedFileName);
         formats.append(format);

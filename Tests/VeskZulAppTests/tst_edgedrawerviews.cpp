@@ -1,4 +1,8 @@
 #include "StudioTestSupport.h"
+#include "Views/FloatingStickyNoteView.h"
+#include "Views/MenuBarZulPopoverView.h"
+#include "Views/StickyWindowState.h"
+#include "Views/ZulResultGutter.h"
 #include "VeskKit/Design/VeskButton.h"
 #include "VeskKit/Design/VeskColorHex.h"
 #include "Views/ComputationalEditorView.h"
@@ -11,7 +15,9 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 using studiotest::Studio;
 
@@ -76,6 +82,10 @@ private slots:
     void quickNotesStackUpNewestFirst();
     void headerButtonsReachTheViewModel();
     void textsFollowTheLanguage();
+    void resultsShowWholeInTheDrawer_data();
+    void resultsShowWholeInTheDrawer();
+    void nothingShowsThroughUnderText_data();
+    void nothingShowsThroughUnderText();
 
 private:
     std::unique_ptr<studiotest::PrivateHome> m_home;
@@ -459,6 +469,68 @@ void TestEdgeDrawerViews::textsFollowTheLanguage()
     QCOMPARE(view.closeButton()->toolTip(), QStringLiteral("Çekmeceyi Kapat (Esc)"));
     QCOMPARE(view.createQuickNoteButton()->text(), QStringLiteral("Hızlı Not Oluştur"));
     QCOMPARE(handle.toolTip(), QStringLiteral("VeskZul Kenar Çekmecesini Aç/Kapat (Ctrl+Alt+N)"));
+}
+
+void TestEdgeDrawerViews::resultsShowWholeInTheDrawer_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("lines"); // what the result is shown on: its line's, and the ones beneath
+    QTest::newRow("a conversion to lira") << "100 EUR -> TL" << "4,130.43 TRY" << 1;
+    QTest::newRow("longer than half the drawer") << "10^30" << "1,000,000,000,000,000,000,000,000,000,000" << 2;
+}
+
+void TestEdgeDrawerViews::resultsShowWholeInTheDrawer()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, result);
+    QFETCH(int, lines);
+    m_studio->seed({studiotest::makeNote("Rates", line + "\n2 + 2", QDateTime::currentDateTimeUtc())});
+    EdgeDrawerContentView view(&m_studio->start(), [] {}, kAccent);
+    view.resize(380, 700);
+    view.show();
+    ZulResultGutter *gutter = view.editor()->resultGutter();
+    QList<ZulResultGutter::Row> rows;
+    QTRY_COMPARE((rows = gutter->visibleRows()).size(), 2);
+    QCOMPARE(QString(rows[0].shownText).remove(u'\n').remove(u' '), QString(result).remove(u' '));
+    QCOMPARE(rows[0].shownText.count(u'\n') + 1, lines);
+    QVERIFY(rows[0].chip.right() <= gutter->width() && rows[1].chip.top() >= rows[0].chip.bottom());
+}
+
+void TestEdgeDrawerViews::nothingShowsThroughUnderText_data()
+{
+    QTest::addColumn<QString>("panel"); // where the drawer's glass stands for all three
+    QTest::newRow("popover's scratch box") << "popover";
+    QTest::newRow("sticky's text") << "sticky";
+    QTest::newRow("drawer's text") << "drawer";
+}
+
+void TestEdgeDrawerViews::nothingShowsThroughUnderText()
+{
+    QFETCH(QString, panel);
+    ZulStudioViewModel &model = m_studio->start();
+    std::unique_ptr<QWidget> glass = std::make_unique<EdgeDrawerContentView>(&model, [] {}, kAccent);
+    if (panel == "popover")
+        glass = std::make_unique<MenuBarZulPopoverView>(&model, [] {}, kAccent);
+    else if (panel == "sticky")
+        glass = std::make_unique<FloatingStickyNoteView>(&model, *model.selectedNoteID(), new StickyWindowState(&model),
+                                                         nullptr, nullptr, nullptr);
+    glass->resize(380, 600);
+    glass->show();
+    QVERIFY(QTest::qWaitForWindowExposed(glass.get()));
+    QApplication::focusWidget()->clearFocus(); // no caret blinking between the two drawings
+    // The text over another window's black and its white, clear of the rounded corners: the same.
+    QAbstractScrollArea *text = glass->findChild<QTextEdit *>();
+    text = text ? text : glass->findChild<QPlainTextEdit *>();
+    const QRect inside = QRect(text->mapTo(glass.get(), QPoint()), text->size()) & glass->rect().adjusted(16, 16, -16, -16);
+    QImage drawn[2] = {QImage(glass->size(), QImage::Format_Grayscale8), QImage(glass->size(), QImage::Format_Grayscale8)};
+    for (int i : {0, 1}) {
+        drawn[i].fill(i ? Qt::white : Qt::black);
+        glass->render(&drawn[i], QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            QVERIFY2(std::abs(qGray(drawn[0].pixel(x, y)) - qGray(drawn[1].pixel(x, y))) <= 2, "it shows through");
 }
 
 QTEST_MAIN(TestEdgeDrawerViews)

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
+#include <QProcess>
 #include <QtTest>
 
 using namespace studiotest;
@@ -362,6 +363,13 @@ void TestMainZulStudioView::versionSheetFollowsFlag()
     QPointer<QDialog> sheet = m_view->versionSheet();
     QVERIFY(sheet);
     QCOMPARE(sheet->size(), QSize(680, 540));
+    // One title bar, the panel's: X11 window managers are asked for none (tst_mainzulstudioview_*).
+    QVERIFY(QTest::qWaitForWindowExposed(sheet) && sheet->findChild<QAbstractButton *>("closeButton")->isVisible());
+    QProcess xprop; // flags, functions, decorations
+    xprop.start("xprop", {"-id", QString::number(sheet->winId()), "_MOTIF_WM_HINTS"});
+    const QStringList hints = QString(xprop.waitForFinished() ? xprop.readAllStandardOutput() : "").section('=', 1).split(',');
+    QVERIFY2(QGuiApplication::platformName() != "xcb" || (hints.size() >= 3 && (hints[0].toUInt(nullptr, 16) & 2) &&
+                                                          hints[2].toUInt(nullptr, 16) == 0), qPrintable(hints.join(',')));
     viewModel().setIsVersionLogsSheetPresented(false);
     QTRY_VERIFY(!sheet);
 

@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <system_error>
 
 using namespace studiotest;
 
@@ -85,7 +84,10 @@ void TestStudioViewModelExport::exportNoteToDisk_data()
     // The file already there stays whole, and the toast tells the system's reason.
     QTest::newRow("no room for the whole file: the old one stays")
         << ZulExportFormat::plainText << "<dir>/out.txt" << "Q1/Q2: plan-a:b.txt"
-        << "Export failed: " + QString::fromStdString(std::generic_category().message(EFBIG)) << true << plan << 16;
+        << "Export failed: The file is too large" << true << plan << 16;
+    // The system's reason in the interface language, whatever the process's locale.
+    QTest::newRow("Turkish: a folder that does not exist") << ZulExportFormat::csv << "<dir>/missing/out.csv"
+        << "Q1/Q2: plan-a:b.csv" << "Dışa aktarma hatası: Böyle bir dosya ya da klasör yok" << true << plan << 0;
     // A file name holds 255 bytes: the title is cut between two characters
     // (é is two bytes; e with a combining accent three), the extension kept.
     QTest::newRow("a long title cut to a file name")
@@ -114,6 +116,7 @@ void TestStudioViewModelExport::exportNoteToDisk()
     if (!answer.isEmpty())
         studio.chooser->answer = QString(answer).replace(QStringLiteral("<dir>"), target.path());
     ZulStudioViewModel &viewModel = studio.start();
+    viewModel.setLanguage(expectedToastStart.startsWith("Dışa") ? VeskLanguage::tr : VeskLanguage::en);
 
     viewModel.exportNoteToDisk(QUuid::createUuid(), format);
     QVERIFY(studio.chooser->proposedNames.isEmpty());

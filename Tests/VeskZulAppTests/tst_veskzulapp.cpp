@@ -3,6 +3,12 @@
 #include "App/VeskZulApp.h"
 #include "App/ZulCommandMenu.h"
 #include "App/ZulTrayIcon.h"
+#include "VeskKit/Design/VeskButton.h"
+#include "VeskKit/Design/VeskFeedbackButton.h"
+#include "Views/ZulChipButton.h"
+#include "Views/ZulEditorChip.h"
+#include "Views/ZulEditorStatusBar.h"
+#include "Views/ZulSidebarView.h"
 #include "App/ZulWindowSystemChoice.h"
 #include "VeskKit/System/VeskReopenStudioWindowNotifier.h"
 #include "ViewModels/ZulDesktopStudioServices.h"
@@ -10,12 +16,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
+#include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace studiotest;
@@ -29,7 +39,7 @@ int inkPixels(const QImage &image)
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            count += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+            count += qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) > 200 ? 1 : 0;
     return count;
 }
 
@@ -44,6 +54,7 @@ private slots:
 
     void studioWindowGeometry_data();
     void studioWindowGeometry();
+    void studioFitsTheScreen();
     void closingHidesAndReopenRequestsBringItBack();
     void restOfStartupFollowsTheFirstFrame();
     void trayShowsMenuBarText();
@@ -51,6 +62,8 @@ private slots:
     void everyMenuIsDarkGlass();
     void qtDialogsAndMenusSpeakTheLanguage_data();
     void qtDialogsAndMenusSpeakTheLanguage();
+    void nothingToOpenWithSaysWhere_data();
+    void nothingToOpenWithSaysWhere();
     void trayClickRunsTheClickAction();
     void trayClickTogglesThePopover();
     void quitting_data();
@@ -118,12 +131,13 @@ void TestVeskZulApp::studioWindowGeometry()
     m_app->openStudioWindow();
     MainZulStudioView *studio = m_app->studioWindow();
     QVERIFY(studio && QTest::qWaitForWindowExposed(studio));
-    const QPoint room(std::max(0, screen.width() - 1180), std::max(0, screen.height() - 740));
-    const QRect centred(screen.topLeft() + room / 2, QSize(1180, 740));
-    QCOMPARE(studio->geometry(), expected.isNull() ? centred : expected);
+    // No larger than the screen, and wholly on it.
+    const QSize size = (expected.isNull() ? QSize(1180, 740) : expected.size()).boundedTo(screen.size());
+    const QPoint placed(std::min(expected.x(), screen.right() + 1 - size.width()), expected.y());
+    QCOMPARE(studio->geometry(), QRect(expected.isNull() ? screen.center() - QRect(QPoint(), size).center() : placed, size));
     QCOMPARE(studio->objectName(), QString("studio"));
     QCOMPARE(studio->windowTitle(), QString("VeskZul"));
-    QCOMPARE(studio->minimumSize(), QSize(1020, 660));
+    QCOMPARE(studio->minimumSize(), QSize(1020, 660).boundedTo(screen.size()));
     QVERIFY(studio->windowFlags().testFlag(Qt::FramelessWindowHint));
     for (QAction *action : m_app->commandMenu()->commandActions())
         QVERIFY(studio->actions().contains(action));
@@ -131,6 +145,32 @@ void TestVeskZulApp::studioWindowGeometry()
     // Opening again reuses the window.
     m_app->openStudioWindow();
     QCOMPARE(m_app->studioWindow(), studio);
+}
+
+void TestVeskZulApp::studioFitsTheScreen()
+{
+    // Also on X servers at a desktop's scale (tst_veskzulapp_*: Xft.dpi 120, 144, 192 in Turkish).
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (qEnvironmentVariableIsSet("VESK_TEST_SCALE"))
+        QCOMPARE(qRound(screen->devicePixelRatio() * 100), qEnvironmentVariableIntValue("VESK_TEST_SCALE"));
+    m_app = std::make_unique<VeskZulApp>(m_studio->storage, m_studio->environment(), VeskZulApp::studioEditorFactory());
+    const QUuid total = m_app->viewModel().notes().constLast().id; // all the status bar can show, long
+    m_app->viewModel().updateNoteContent(total, "95000.25\n156683.74\n- [x] pay rent today\n- [ ] file");
+    m_app->viewModel().setSelectedNoteID(total);
+    m_app->openStudioWindow();
+    MainZulStudioView *studio = m_app->studioWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(studio) && screen->availableGeometry().contains(studio->frameGeometry()));
+    // Filling it, maximised: openbox stacks a frameless one of the screen's size over the panels kept above.
+    QCOMPARE(studio->isMaximized(), studio->frameGeometry().size() == screen->availableGeometry().size());
+    // Every control inside the window, whole, no label cut short.
+    const auto *bar = studio->editor()->findChild<ZulEditorStatusBar *>();
+    for (QWidget *control : QList<QWidget *>{studio->workspaceTabButton(), studio->settingsTabButton(),
+                                             studio->edgeDrawerButton(), studio->stickyButton(), studio->newNoteButton(),
+                                             studio->sidebar()->quickScratchButton(), bar->sumChip(),
+                                             bar->averageChip(), bar->copyButton(), bar->stickyButton()})
+        QVERIFY2(control->isVisibleTo(studio) && control->width() >= control->sizeHint().width() &&
+                     studio->rect().contains(QRect(control->mapTo(studio, QPoint()), control->size())),
+                 control->metaObject()->className());
 }
 
 void TestVeskZulApp::closingHidesAndReopenRequestsBringItBack()
@@ -207,6 +247,17 @@ void TestVeskZulApp::trayShowsMenuBarText()
     // The text is drawn in: more ink than the symbol alone.
     QVERIFY(inkPixels(ZulTrayIcon::drawIcon("1,235")) != inkPixels(ZulTrayIcon::drawIcon(QString())));
     QVERIFY(ZulTrayIcon::drawIcon("1,235") != ZulTrayIcon::drawIcon("2"));
+    // Read on a white panel and on a black one, 22 pixels high: the symbol's
+    // band and the total's each hold ink and ground 100 grey levels apart.
+    for (const QColor panel : {QColor(Qt::white), QColor(Qt::black)}) {
+        QImage shown(24, 22, QImage::Format_Grayscale8);
+        shown.fill(panel);
+        QPainter(&shown).drawImage(QRect(0, 0, 22, 22), ZulTrayIcon::drawIcon("251,684").scaled(22, 22));
+        for (const QImage &band : {shown.copy(3, 3, 16, 8), shown.copy(3, 12, 16, 7)}) {
+            const auto [darkest, lightest] = std::minmax_element(band.constBits(), band.constBits() + band.sizeInBytes());
+            QVERIFY2(*lightest - *darkest >= 100, qPrintable(panel.name()));
+        }
+    }
 }
 
 void TestVeskZulApp::trayMenuHoldsCommandsAndQuit()
@@ -237,8 +288,9 @@ void TestVeskZulApp::qtDialogsAndMenusSpeakTheLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("selectAll");
     QTest::addColumn<QString>("save");
-    QTest::newRow("English") << "en" << "Select All" << "Save";
-    QTest::newRow("Turkish") << "tr" << "Tümünü Seç" << "Kaydet";
+    QTest::addColumn<QString>("fileType");
+    QTest::newRow("English") << "en" << "Select All" << "Save" << "Markdown (*.md)";
+    QTest::newRow("Turkish") << "tr" << "Tümünü Seç" << "Kaydet" << "Markdown belgesi (*.md)";
 }
 
 void TestVeskZulApp::qtDialogsAndMenusSpeakTheLanguage()
@@ -246,6 +298,7 @@ void TestVeskZulApp::qtDialogsAndMenusSpeakTheLanguage()
     QFETCH(QString, language);
     QFETCH(QString, selectAll);
     QFETCH(QString, save);
+    QFETCH(QString, fileType);
     m_app->viewModel().setLanguage(language == "tr" ? VeskLanguage::tr : VeskLanguage::en);
     QTextEdit text(QStringLiteral("text"));
     const std::unique_ptr<QMenu> menu(text.createStandardContextMenu());
@@ -258,15 +311,58 @@ void TestVeskZulApp::qtDialogsAndMenusSpeakTheLanguage()
     for (const QString &name : {QStringLiteral("a.md"), QStringLiteral("b.md")}) {
         QTimer::singleShot(0, this, [&, name] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            seen << dialog->directory().absolutePath() << dialog->labelText(QFileDialog::Accept).remove('&');
+            seen << dialog->directory().absolutePath() << dialog->labelText(QFileDialog::Accept).remove('&')
+                 << dialog->findChild<QComboBox *>("fileTypeCombo")->currentText();
             dialog->setDirectory(folder);
             QTest::keyClicks(dialog->findChild<QLineEdit *>("fileNameEdit"), name);
             QTest::keyClick(dialog->findChild<QLineEdit *>("fileNameEdit"), Qt::Key_Return);
         });
-        QCOMPARE(ZulFileDialogSaveChooser().chooseSaveLocation("Note.md", ZulExportFormat::markdownWithResults),
+        QCOMPARE(ZulFileDialogSaveChooser().chooseSaveLocation("Note.md", ZulExportFormat::markdownWithResults,
+                                                               m_app->viewModel().language()),
                  folder + '/' + name);
     }
-    QCOMPARE(seen.mid(1), QStringList({save, folder, save}));
+    QCOMPARE(seen.mid(1), QStringList({save, fileType, folder, save, fileType}));
+}
+
+void TestVeskZulApp::nothingToOpenWithSaysWhere_data()
+{
+    // No xdg-open, one that finds nothing to open with (status 3), one that
+    // opens; English clicks Send Feedback, Turkish the log's Folder.
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no opener") << "" << "No web browser could open the page. Open this address in a browser yourself:";
+    QTest::newRow("nothing to open the folder, Turkish")
+        << "exit 3" << "Klasörü açabilecek bir dosya yöneticisi bulunamadı. Klasörün yeri:";
+    QTest::newRow("the page opens") << "exit 0" << "";
+}
+
+void TestVeskZulApp::nothingToOpenWithSaysWhere()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, message);
+    const bool folder = message.startsWith("Klas");
+    QTemporaryDir bin; // the path holds the row's opener and nothing else
+    QFile script(bin.filePath("xdg-open"));
+    QVERIFY(opener.isEmpty() || (script.open(QIODevice::WriteOnly) && script.write("#!/bin/sh\n" + opener.toUtf8()) &&
+                                 script.setPermissions(QFile::ReadOwner | QFile::ExeOwner)));
+    script.close();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+    m_app->viewModel().setLanguage(folder ? VeskLanguage::tr : VeskLanguage::en);
+    m_app->openStudioWindow();
+    m_app->viewModel().setIsVersionLogsSheetPresented(folder);
+    MainZulStudioView *studio = m_app->studioWindow();
+    (folder ? studio->versionSheet()->findChild<QAbstractButton *>("folderButton") : studio->feedbackButton()->button())
+        ->click();
+    QTest::qWait(500);
+    const std::unique_ptr<QWidget> notice(studio->findChild<QWidget *>("openFailureNotice"));
+    QCOMPARE(notice && notice->isVisible(), !message.isEmpty());
+    if (notice) { // in the interface language, with where to go instead
+        const QString address = notice->findChild<QLineEdit *>()->text();
+        QCOMPARE(notice->findChild<QLabel *>()->text(), message);
+        QVERIFY(folder ? address == m_app->viewModel().logger().logDirectoryURL() : address.contains("/en/feedback?"));
+    }
 }
 
 void TestVeskZulApp::trayClickRunsTheClickAction()

@@ -135,7 +135,7 @@ private slots:
     void resultsStayLevelWithTheirLines();
     void clicksCopyOrToggle_data();
     void clicksCopyOrToggle();
-    void longResultIsElidedInsideTheColumn();
+    void longResultIsShownWholeInsideTheColumn();
     void helpTexts_data();
     void helpTexts();
     void lineNumbersCoverEveryLine_data();
@@ -287,7 +287,7 @@ void TestZulResultGutter::clicksCopyOrToggle()
     QCOMPARE(toggled.count(), toggles);
 }
 
-void TestZulResultGutter::longResultIsElidedInsideTheColumn()
+void TestZulResultGutter::longResultIsShownWholeInsideTheColumn()
 {
     EditorLayoutMetrics metrics;
     ZulResultGutter gutter(&metrics);
@@ -297,13 +297,17 @@ void TestZulResultGutter::longResultIsElidedInsideTheColumn()
     summary.lines = {resultLine(0, QStringLiteral("123,456,789,012,345,678 USD")),
                      resultLine(1, QStringLiteral("9,999,999,999,999"), EvaluatedLineKind::aggregate)};
     gutter.setSummary(summary);
+    // Wider than the column: every character shown, on lines beneath the
+    // first, the next result below it.
+    QVERIFY(gutter.widthForEveryResult() > 116);
     const QList<ZulResultGutter::Row> rows = gutter.visibleRows();
     QCOMPARE(rows.size(), 2);
     for (const ZulResultGutter::Row &row : rows) {
-        QVERIFY(row.shownText.endsWith(QChar(0x2026)));
+        QCOMPARE(QString(row.shownText).remove(u'\n').remove(u' '), QString(row.line.formattedResult).remove(u' '));
         QVERIFY(row.chip.left() >= 0);
         QCOMPARE(row.chip.right(), 108.0);
     }
+    QVERIFY(rows[0].shownText.contains(u'\n') && rows[1].chip.top() >= rows[0].chip.bottom());
 }
 
 void TestZulResultGutter::helpTexts_data()

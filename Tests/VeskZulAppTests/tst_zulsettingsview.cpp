@@ -5,6 +5,7 @@
 #include "VeskKit/Design/VeskWheelFocus.h"
 #include "VeskKit/Localization/VeskUserDefaults.h"
 #include "VeskKit/Utilities/VeskByteFormatter.h"
+#include "X11HotkeyGrabber.h"
 #include "Views/ZulChipButton.h"
 #include "Views/ZulSettingsView.h"
 #include "Views/ZulToggle.h"
@@ -360,20 +361,44 @@ void TestZulSettingsView::everyLabelFollowsLanguage()
 void TestZulSettingsView::hotkeysSayWhereTheyWork_data()
 {
     QTest::addColumn<bool>("nativeWayland"); // the Turkish is checked with every label's
-    QTest::newRow("X11: nothing to say") << false;
-    QTest::newRow("native Wayland") << true;
+    QTest::addColumn<QStringList>("said"); // the toast and beside Ctrl+Alt+N, which another X client holds
+    QTest::newRow("X11: nothing to say") << false << QStringList{"", ""};
+    QTest::newRow("native Wayland") << true << QStringList{"", ""};
+    QTest::newRow("the drawer's chord held by another X client")
+        << false << QStringList{"Another program already uses Ctrl+Alt+N: here the shortcut works only inside VeskZul.",
+                                "In use by another program"};
+    QTest::newRow("the same in Turkish")
+        << false << QStringList{"Ctrl+Alt+N kısayolunu başka bir program kullanıyor: kısayol yalnızca VeskZul içinde "
+                                "çalışır.", "Başka bir program kullanıyor"};
 }
 
 void TestZulSettingsView::hotkeysSayWhereTheyWork()
 {
     QFETCH(bool, nativeWayland);
+    QFETCH(QStringList, said);
     m_view.reset();
     m_studio->nativeWayland = nativeWayland;
-    m_view = std::make_unique<ZulSettingsView>(m_studio->start(), QColor(0x7CA4FF));
+    ZulStudioEnvironment environment = m_studio->environment();
+    X11HotkeyGrabber otherClient; // CTest's tst_zulsettingsview_* gives it a private X server
+    const bool held = !said[0].isEmpty();
+    if (held && !qEnvironmentVariableIsSet("VESK_TEST_X11"))
+        QSKIP("grabs keys only on a private X server");
+    if (held) {
+        QVERIFY(otherClient.grab('n', GlobalKeyGrabber::Control | GlobalKeyGrabber::Alt));
+        environment.makeHotkeyManager = [] { return std::make_unique<VeskGlobalHotkeyManager>(); };
+    }
+    VeskLanguage::setCurrent(said[0].startsWith("Ctrl") ? VeskLanguage::tr : VeskLanguage::en);
+    const auto english = qScopeGuard([] { VeskLanguage::setCurrent(VeskLanguage::en); });
+    appLogger()->clear();
+    m_studio->viewModel = std::make_unique<ZulStudioViewModel>(m_studio->storage, environment);
+    m_view = std::make_unique<ZulSettingsView>(viewModel(), QColor(0x7CA4FF));
     m_view->show();
     QCOMPARE(m_view->hotkeysScopeLabel()->isVisible() ? m_view->hotkeysScopeLabel()->text() : "",
              nativeWayland ? "In this session the shortcuts work only inside VeskZul: Wayland passes keys only to the "
                              "window in front." : "");
+    const QLabel *beside = m_view->findChild<QLabel *>("toggleDrawerHotkeyHeld");
+    QCOMPARE(QStringList({viewModel().toastMessage().value_or(""), beside->isVisible() ? beside->text() : ""}), said);
+    QCOMPARE(loggedMessages(VeskLogLevel::warn).filter("held by another program").size(), held ? 1 : 0);
 }
 
 QTEST_MAIN(TestZulSettingsView)

@@ -81,6 +81,7 @@ private slots:
     void tagStripAbsentWithoutTags();
     void rowBadgesAndFlags_data();
     void rowBadgesAndFlags();
+    void rowTimeIsTimeOfDayOnly_data();
     void rowTimeIsTimeOfDayOnly();
     void rowsFollowOneAnotherEvenly();
     void clickingRowSelectsNote();
@@ -297,12 +298,23 @@ void TestZulSidebarView::rowBadgesAndFlags()
     }
 }
 
+void TestZulSidebarView::rowTimeIsTimeOfDayOnly_data()
+{
+    QTest::addColumn<QString>("locale"); // its clock, without the seconds C's short form has
+    QTest::addColumn<QString>("clock");
+    QTest::newRow("C") << "C" << "HH:mm";
+    QTest::newRow("English (US)") << "en_US" << "h:mm AP";
+}
+
 void TestZulSidebarView::rowTimeIsTimeOfDayOnly()
 {
+    QFETCH(QString, locale);
+    QFETCH(QString, clock);
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     // Changed days ago: still only the time of day.
     const int row = shownTitles(*m_sidebar).indexOf("Groceries");
-    const QString expected = QLocale().toString(kBase.addSecs(60).toLocalTime().time(), QLocale::ShortFormat);
-    QCOMPARE(m_sidebar->rowDelegate()->timeText(row), expected);
+    QCOMPARE(m_sidebar->rowDelegate()->timeText(row), QLocale(locale).toString(kBase.addSecs(60).toLocalTime().time(), clock));
     QVERIFY(!m_sidebar->rowDelegate()->timeText(row).contains("2026"));
 
     // A note without text lines or numbers: no preview, no badges, a shorter row.

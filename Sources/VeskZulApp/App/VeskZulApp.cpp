@@ -1,7 +1,9 @@
 #include "App/VeskZulApp.h"
 
 #include "App/ZulCommandMenu.h"
+#include "App/ZulOpenFailureNotice.h"
 #include "App/ZulTrayIcon.h"
+#include "VeskKit/Cloud/VeskUrlOpener.h"
 #include "VeskKit/Design/VeskAppActivationDelegate.h"
 #include "VeskKit/Design/VeskContextMenuKey.h"
 #include "VeskKit/Design/VeskFieldFocus.h"
@@ -26,6 +28,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -55,6 +58,15 @@ VeskZulApp::VeskZulApp(ZulStorageService storage, ZulStudioEnvironment environme
     connect(m_viewModel.get(), &ZulStudioViewModel::scratchCalculatorRequested, this,
             &VeskZulApp::openScratchCalculator);
     connect(m_viewModel.get(), &ZulStudioViewModel::languageChanged, this, &VeskZulApp::followLanguageInQtTexts);
+    // "Send Feedback" and the log's "Folder" with no browser or file manager
+    // to take them: the user is told where to go instead.
+    VeskUrlOpener::setDesktopFailureReporter([this](const QUrl &url) {
+        // Over the studio, where there is one.
+        auto *notice = new ZulOpenFailureNotice(url, m_viewModel->language(), m_studio);
+        notice->show();
+        notice->raise();
+        notice->activateWindow();
+    });
 
     // What the studio's first frame does not show waits for it; with no
     // studio being opened, for the next turn of the event loop.
@@ -180,6 +192,7 @@ VeskZulApp::~VeskZulApp()
 {
     // Windows closed on the way out are not the user's closing.
     qApp->removeEventFilter(this);
+    VeskUrlOpener::setDesktopFailureReporter({});
     delete m_popover.data();
     delete m_studio.data();
     delete m_trayMenu;
@@ -214,7 +227,6 @@ void VeskZulApp::openStudioWindow()
         auto *studio = new MainZulStudioView(*m_viewModel, accentColor(VeskProductPalette::deepIndigo), m_makeEditor);
         studio->setObjectName(QStringLiteral("studio"));
         studio->setWindowTitle(QStringLiteral("VeskZul"));
-        studio->setMinimumSize(minimumWidth, minimumHeight);
         // Closing hides the window; with a tray the application stays there.
         studio->setAttribute(Qt::WA_DeleteOnClose, false);
         // The command menu without a tray to open it from.
@@ -224,6 +236,19 @@ void VeskZulApp::openStudioWindow()
         // At its own size before it is first drawn, so its layouts are made
         // once, at the size it shows at.
         restoreStudioPlace();
+        // Moved to another screen, or the screen changed (its resolution,
+        // its scale, a panel), the window fits again.
+        studio->winId();
+        if (QWindow *handle = studio->windowHandle()) {
+            const auto follow = [this](QScreen *screen) {
+                if (screen)
+                    connect(screen, &QScreen::availableGeometryChanged, this, &VeskZulApp::fitStudioToScreen,
+                            Qt::UniqueConnection);
+                fitStudioToScreen();
+            };
+            connect(handle, &QWindow::screenChanged, studio, follow);
+            follow(handle->screen());
+        }
         // Drawn once, when it is first exposed; the rest of start-up waits
         // for that, or for firstFrameWaitMs where no exposure comes.
         if (!m_startupCompleted)
@@ -264,14 +289,55 @@ void VeskZulApp::restoreStudioPlace()
     const ZulScreenLayout layout = ZulScreenLayout::current();
     const QRectF frame = ZulScreenCoordinates::toBottomLeft(VeskUserDefaults::value(kStudioFrameKey).toRectF(),
                                                             layout.flipAxis);
-    if (!saved.isEmpty() && layout.isReachable(frame)
-        && m_studio->restoreGeometry(saved))
+    if (!saved.isEmpty() && layout.isReachable(frame) && m_studio->restoreGeometry(saved)) {
+        // Left on a larger screen, or at another scale: on this one whole.
+        fitStudioToScreen();
         return;
-    // First start, or a place no screen shows any more.
-    m_studio->resize(defaultWidth, defaultHeight);
+    }
+    // First start, or a place no screen shows any more: the default size
+    // where the screen holds it, centred.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
+        m_studio->setMinimumSize(QSize(minimumWidth, minimumHeight).boundedTo(available.size()));
+        m_studio->resize(QSize(defaultWidth, defaultHeight).boundedTo(available.size()));
         const QSize room = (available.size() - m_studio->frameGeometry().size()).expandedTo(QSize(0, 0));
         m_studio->move(available.topLeft() + QPoint(room.width() / 2, room.height() / 2));
+    } else {
+        m_studio->setMinimumSize(minimumWidth, minimumHeight);
+        m_studio->resize(defaultWidth, defaultHeight);
     }
+}
+
+void VeskZulApp::fitStudioToScreen()
+{
+    if (!m_studio)
+        return;
+    const QScreen *screen = m_studio->screen() ? m_studio->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        m_studio->setMinimumSize(minimumWidth, minimumHeight);
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    m_studio->setMinimumSize(QSize(minimumWidth, minimumHeight).boundedTo(available.size()));
+    if (m_studio->isMaximized() || m_studio->isFullScreen())
+        return;
+    // The frame inside the free area: no larger, then moved onto it.
+    const QRect frame = m_studio->frameGeometry();
+    const QSize margins = frame.size() - m_studio->size();
+    const QSize size = m_studio->size().boundedTo(available.size() - margins);
+    if (size != m_studio->size())
+        m_studio->resize(size);
+    const QSize outer = size + margins;
+    // Filling the whole free area, it is maximised: openbox takes a frameless
+    // window as large as the screen for a full-screen one and stacks it over
+    // the panels, the tray and the drawer and stickies kept above.
+    if (outer == available.size()) {
+        m_studio->move(available.topLeft());
+        m_studio->setWindowState(m_studio->windowState() | Qt::WindowMaximized);
+        return;
+    }
+    const QPoint topLeft(std::clamp(frame.left(), available.left(), available.right() + 1 - outer.width()),
+                         std::clamp(frame.top(), available.top(), available.bottom() + 1 - outer.height()));
+    if (topLeft != frame.topLeft())
+        m_studio->move(topLeft);
 }

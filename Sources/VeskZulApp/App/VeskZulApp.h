@@ -33,6 +33,9 @@ class VeskZulApp : public QObject {
 public:
     using TrayAvailability = std::function<bool()>;
 
+    // The studio's sizes where the screen's free area holds them; on a
+    // smaller one (a laptop at 125 %, a full-HD screen at 200 %) both give
+    // way to that area, so the window stands wholly on it.
     static constexpr int defaultWidth = 1180;
     static constexpr int defaultHeight = 740;
     static constexpr int minimumWidth = 1020;
@@ -94,6 +97,9 @@ private:
     // default size, centred, the first time or when no screen shows it.
     void keepStudioPlace();
     void restoreStudioPlace();
+    // The minimum size for the studio's screen now, and the window inside
+    // that screen's free area.
+    void fitStudioToScreen();
     void followLanguageInQtTexts();
     void quitUnlessPanelsAreOpen();
     // The tray and its menu, Qt's own texts in the interface language, the

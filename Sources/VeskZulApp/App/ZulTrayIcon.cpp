@@ -1,6 +1,7 @@
 #include "App/ZulTrayIcon.h"
 
 #include "VeskKit/Design/VeskFont.h"
+#include "VeskKit/Design/VeskProductPalette.h"
 #include "VeskKit/Design/VeskSymbol.h"
 #include "ViewModels/ZulStudioViewModel.h"
 
@@ -49,20 +50,29 @@ QImage ZulTrayIcon::drawIcon(const QString &text)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    // A tray says nothing of its colour, and panels come light and dark: the
+    // white symbol and text stand on a dark plate of their own, edged in
+    // white so the plate keeps its shape on a dark panel too.
+    const QRectF plate = QRectF(0, 0, iconSide, iconSide).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(QColor(255, 255, 255, 110), 2));
+    painter.setBrush(QColor(groundStops(VeskProductPalette::deepIndigo).middle));
+    painter.drawRoundedRect(plate, iconSide * 0.2, iconSide * 0.2);
     // The symbol on top, the text below it, shrunk until it fits the width.
-    const qreal symbolSide = text.isEmpty() ? iconSide : iconSide * 0.56;
-    VeskSymbol::paint(painter, QRectF((iconSide - symbolSide) / 2, 0, symbolSide, symbolSide),
+    const qreal inset = iconSide * 0.08;
+    const qreal inner = iconSide - 2 * inset;
+    const qreal symbolSide = text.isEmpty() ? inner : inner * 0.5;
+    VeskSymbol::paint(painter, QRectF((iconSide - symbolSide) / 2, inset, symbolSide, symbolSide),
                       QStringLiteral("note.text"), Qt::white, QFont::DemiBold);
     if (!text.isEmpty()) {
-        qreal size = iconSide * 0.4;
+        qreal size = inner * 0.42;
         QFont font = veskSystemFont(size, QFont::Bold, VeskFontDesign::monospaced);
-        while (size > 6 && QFontMetricsF(font).horizontalAdvance(text) > iconSide) {
+        while (size > 6 && QFontMetricsF(font).horizontalAdvance(text) > inner) {
             size -= 1;
             font = veskSystemFont(size, QFont::Bold, VeskFontDesign::monospaced);
         }
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(QRectF(0, symbolSide, iconSide, iconSide - symbolSide), Qt::AlignCenter, text);
+        painter.drawText(QRectF(inset, inset + symbolSide, inner, inner - symbolSide), Qt::AlignCenter, text);
     }
     return image;
 }

@@ -2,6 +2,7 @@
 
 #include "Engine/ConversionCatalog.h"
 #include "VeskKit/Design/VeskAppActivationDelegate.h"
+#include "VeskKit/Localization/VeskText.h"
 #include "VeskKit/Localization/VeskUserDefaults.h"
 #include "VeskKit/System/VeskReopenStudioWindowNotifier.h"
 
@@ -29,18 +30,19 @@ void ZulSystemClipboard::setText(const QString &text)
 }
 
 std::optional<QString> ZulFileDialogSaveChooser::chooseSaveLocation(const QString &proposedFileName,
-                                                                    ZulExportFormat format)
+                                                                    ZulExportFormat format, VeskLanguage language)
 {
     QString filter;
     switch (format) {
     case ZulExportFormat::markdownWithResults:
-        filter = QStringLiteral("Markdown (*.md)");
+        filter = veskText(QStringLiteral("Markdown (*.md)"), QStringLiteral("Markdown belgesi (*.md)"), language);
         break;
     case ZulExportFormat::plainText:
-        filter = QStringLiteral("Plain text (*.txt)");
+        filter = veskText(QStringLiteral("Plain text (*.txt)"), QStringLiteral("Düz metin (*.txt)"), language);
         break;
     case ZulExportFormat::csv:
-        filter = QStringLiteral("Comma-separated values (*.csv)");
+        filter = veskText(QStringLiteral("Comma-separated values (*.csv)"),
+                          QStringLiteral("Virgülle ayrılmış değerler (*.csv)"), language);
         break;
     }
     // The folder of the last export, across starts, while it is still there.

@@ -21,7 +21,8 @@ public:
 class ZulFileDialogSaveChooser final : public ZulSaveFileChooser
 {
 public:
-    std::optional<QString> chooseSaveLocation(const QString &proposedFileName, ZulExportFormat format) override;
+    std::optional<QString> chooseSaveLocation(const QString &proposedFileName, ZulExportFormat format,
+                                              VeskLanguage language) override;
 };
 
 // The suite's reopen-studio notification and the activation delegate's

@@ -39,7 +39,10 @@ public:
 class ZulNullSaveFileChooser final : public ZulSaveFileChooser
 {
 public:
-    std::optional<QString> chooseSaveLocation(const QString &, ZulExportFormat) override { return std::nullopt; }
+    std::optional<QString> chooseSaveLocation(const QString &, ZulExportFormat, VeskLanguage) override
+    {
+        return std::nullopt;
+    }
 };
 
 // The reopen request travels inside the process; raising windows is left to

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/ZulExportFormat.h"
+#include "VeskKit/Localization/VeskLanguage.h"
 
 #include <QString>
 
@@ -12,9 +13,9 @@ class ZulSaveFileChooser
 public:
     virtual ~ZulSaveFileChooser() = default;
 
-    // A modal choice that offers exactly the format's file type, proposes
-    // `proposedFileName` and lets the user create folders. Nothing when the
-    // user cancels.
-    virtual std::optional<QString> chooseSaveLocation(const QString &proposedFileName,
-                                                      ZulExportFormat format) = 0;
+    // A modal choice that offers exactly the format's file type, named in
+    // `language`, proposes `proposedFileName` and lets the user create
+    // folders. Nothing when the user cancels.
+    virtual std::optional<QString> chooseSaveLocation(const QString &proposedFileName, ZulExportFormat format,
+                                                      VeskLanguage language) = 0;
 };

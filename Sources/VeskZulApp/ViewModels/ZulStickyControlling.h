@@ -14,6 +14,9 @@ public:
     // Raises the note's panel, or opens one; a note the view model does not
     // know is ignored.
     virtual void showSticky(const QUuid &noteID) = 0;
+    // Opens the note's panel as start-up reopens it, beside the studio that
+    // is shown at the same time: the panel leaves the keyboard to the studio.
+    virtual void reopenSticky(const QUuid &noteID) { showSticky(noteID); }
     // A note without a panel is ignored.
     virtual void closeSticky(const QUuid &noteID) = 0;
 };

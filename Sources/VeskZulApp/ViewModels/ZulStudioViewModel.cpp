@@ -412,17 +412,39 @@ void ZulStudioViewModel::registerGlobalHotkeys()
     if (!m_hotkeyManager)
         return;
     const QPointer<ZulStudioViewModel> weakSelf(this);
+    QStringList held;
     for (const ZulCommand &command : ZulCommand::all()) {
         const std::optional<VeskHotkeyDescriptor> hotkey = command.hotkey();
         if (!hotkey)
             continue;
-        // A chord another program holds is simply not ours; the command
-        // menu's keys still work inside the application.
-        m_hotkeyManager->registerHotkey(*hotkey, [weakSelf, id = command.id] {
+        const std::optional<quint32> registered = m_hotkeyManager->registerHotkey(*hotkey, [weakSelf, id = command.id] {
             if (weakSelf)
                 weakSelf->performCommand(id);
         });
+        // Where grabs can be had at all, a refused one is a chord another
+        // program holds: it is not taken over, and the command menu's keys
+        // still work inside the application.
+        if (!registered && m_hotkeyManager->isAvailable()) {
+            m_hotkeysHeldElsewhere.append(command.id);
+            held.append(command.keysText());
+        }
     }
+    if (held.isEmpty())
+        return;
+    const QString chords = held.join(QStringLiteral(", "));
+    m_logger->log(VeskLogLevel::warn, QStringLiteral("lifecycle"),
+                  QStringLiteral("Global shortcut(s) held by another program, left to it: ") + chords);
+    const QString message =
+        (held.size() == 1
+             ? text("Another program already uses %1: here the shortcut works only inside VeskZul.",
+                    "%1 kısayolunu başka bir program kullanıyor: kısayol yalnızca VeskZul içinde çalışır.")
+             : text("Another program already uses %1: here these shortcuts work only inside VeskZul.",
+                    "%1 kısayollarını başka bir program kullanıyor: bu kısayollar yalnızca VeskZul içinde çalışır."))
+            .arg(chords);
+    // Beside what start-up said already (a file that could not be read).
+    const std::optional<QString> &shown = toastMessage();
+    showToast(shown ? *shown + u' ' + message : message, true);
+    emit hotkeysHeldElsewhereChanged();
 }
 
 void ZulStudioViewModel::startAutoTidySchedule()
@@ -440,7 +462,7 @@ void ZulStudioViewModel::bootstrapFloatingControllers()
     const QList<ZulNote> snapshot = notes();
     for (const ZulNote &note : snapshot) {
         if (note.isFloatingSticky)
-            ensureStickyController().showSticky(note.id);
+            ensureStickyController().reopenSticky(note.id);
     }
 }
 

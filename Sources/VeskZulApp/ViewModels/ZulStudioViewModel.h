@@ -142,6 +142,8 @@ public:
     VeskAppLogger &logger() const { return *m_logger; }
     // Where the drawer, the stickies and the hotkeys cannot work as on X11.
     bool isOnNativeWayland() const { return m_environment.nativeWayland; }
+    // The global hotkeys another program held when they were registered.
+    const QList<ZulCommandID> &hotkeysHeldElsewhere() const { return m_hotkeysHeldElsewhere; }
 
     // Note list: display order, filtering and tags.
     QList<ZulNote> filteredNotes() const;
@@ -241,6 +243,7 @@ signals:
     void storageFootprintBytesChanged();
     void quickScratchTextChanged();
     void quickScratchSummaryChanged();
+    void hotkeysHeldElsewhereChanged();
     // What changed, for views that show one note or one row; each comes
     // beside the whole-collection signal (notesChanged,
     // evaluationsByNoteIDChanged) of the same change.
@@ -328,6 +331,7 @@ private:
     QTimer *m_tidyTimer = nullptr;
     QElapsedTimer m_sinceCreated;
     bool m_startupCompleted = false;
+    QList<ZulCommandID> m_hotkeysHeldElsewhere;
     StudioWindowOpener m_studioWindowOpener;
     bool m_observingReopenRequests = false;
     // The notes deleted in this run that can still be brought back, the

@@ -1,6 +1,7 @@
 #include "ViewModels/ZulStudioViewModel.h"
 
 #include "Services/ZulExportService.h"
+#include "VeskKit/Localization/VeskSystemErrorText.h"
 #include "VeskKit/Utilities/VeskAppLogger.h"
 #include "ViewModels/ZulSaveFileChooser.h"
 
@@ -25,16 +26,18 @@ void ZulStudioViewModel::exportNoteToDisk(const QUuid &id, ZulExportFormat forma
         return;
     const QString content = ZulExportService::exportNote(*found, evaluation(id), format, true);
     const std::optional<QString> location = m_environment.saveFileChooser->chooseSaveLocation(
-        ZulExportService::proposedFileName(*found, format), format);
+        ZulExportService::proposedFileName(*found, format), format, m_language);
     if (!location || location->isEmpty())
         return;
 
     const QString extension = fileExtension(format);
-    const ZulResult<qsizetype> written = ZulExportService::writeExport(*location, content);
+    int systemError = 0;
+    const ZulResult<qsizetype> written = ZulExportService::writeExport(*location, content, &systemError);
     if (!written) {
         m_logger->log(VeskLogLevel::error, QStringLiteral("export"),
                       QStringLiteral("Note export failed (format=%1): %2").arg(extension, written.error()));
-        showToast(text("Export failed: ", "Dışa aktarma hatası: ") + written.error(), true);
+        showToast(text("Export failed: ", "Dışa aktarma hatası: ") + veskSystemErrorText(systemError, m_language),
+                  true);
         return;
     }
     log(QStringLiteral("export"),

@@ -276,7 +276,8 @@ void ComputationalEditorView::buildEditor()
     m_gutterRule = gutterRule;
     m_gutter = new ZulResultGutter(m_metrics, m_editorPage);
     m_gutter->setCompactMode(m_compactMode);
-    m_gutter->setFixedWidth(m_compactMode ? compactGutterWidth : gutterWidth);
+    fitGutter();
+    connect(m_gutter, &ZulResultGutter::widthForEveryResultChanged, this, &ComputationalEditorView::fitGutter);
     m_gutter->setBackgroundColor(QColor::fromRgbF(0, 0, 0, m_compactMode ? 0.09 : 0.20));
     row->addWidget(m_lineNumbers);
     row->addWidget(numberRule);
@@ -498,6 +499,23 @@ void ComputationalEditorView::refreshNote(ZulNoteFields fields)
         m_header->setNote(*note);
         m_header->setAutoTidyHours(config.autoTidyEphemeralHours);
     }
+}
+
+void ComputationalEditorView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitGutter();
+}
+
+void ComputationalEditorView::fitGutter()
+{
+    if (!m_gutter)
+        return;
+    const int base = m_compactMode ? compactGutterWidth : gutterWidth;
+    // The text keeps half the editor, however long a result: one longer
+    // than that shows on several lines, beneath its own.
+    const int most = std::max(base, width() / 2);
+    m_gutter->setFixedWidth(std::clamp(int(m_gutter->widthForEveryResult()), base, most));
 }
 
 void ComputationalEditorView::refreshEvaluation()

@@ -40,6 +40,8 @@ class ComputationalEditorView : public QWidget
     Q_OBJECT
 
 public:
+    // The result column's width, which grows to show every result of the
+    // note on one line, as far as half the editor.
     static constexpr int gutterWidth = 168;
     static constexpr int compactGutterWidth = 116;
 
@@ -81,12 +83,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Leaves the place where the user stands in the note the text shows
     // for whichever editor shows that note next.
     void rememberPlace();
     void buildEditor();
+    void fitGutter();
     void buildEmptyState();
     void showEmptyState();
     void refreshEmptyStateTexts();

@@ -272,7 +272,8 @@ void EdgeDrawerContentView::paintBackdrop(QPainter &painter, const QRectF &bound
     shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
     painter.setClipPath(shape);
 
-    painter.fillRect(bounds, ZulVibrancyView::materialTint(ZulVisualEffectMaterial::hudWindow));
+    // Titles, chips and the note's text fill the drawer: all of it is under text.
+    painter.fillRect(bounds, ZulVibrancyView::underTextTint(ZulVisualEffectMaterial::hudWindow));
     QLinearGradient wash(bounds.topLeft(), bounds.bottomRight());
     wash.setColorAt(0, veskColorFromHex(0x24347A, 0.38));
     wash.setColorAt(0.5, veskColorFromHex(0x182356, 0.45));

@@ -46,6 +46,16 @@ QRectF FloatingStickyNoteController::resolvedInitialFrame(const std::optional<QR
 
 void FloatingStickyNoteController::showSticky(const QUuid &noteID)
 {
+    openSticky(noteID, true);
+}
+
+void FloatingStickyNoteController::reopenSticky(const QUuid &noteID)
+{
+    openSticky(noteID, false);
+}
+
+void FloatingStickyNoteController::openSticky(const QUuid &noteID, bool activate)
+{
     if (const auto found = m_panelsByNoteID.constFind(noteID); found != m_panelsByNoteID.cend() && found->panel) {
         // Already open: only to the front, as it stands; a panel the window
         // manager was asked to minimise comes back from there.
@@ -104,9 +114,14 @@ void FloatingStickyNoteController::showSticky(const QUuid &noteID)
     connect(panel, &StickyNotePanel::closeRequested, this, close);
     m_panelsByNoteID.insert(noteID, HostedSticky{noteID, panel, state});
 
+    // Mapped without the focus: the window manager leaves the active window
+    // as it is, the studio being shown beside it at start-up.
+    panel->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     panel->show();
+    panel->setAttribute(Qt::WA_ShowWithoutActivating, false);
     panel->raise();
-    panel->activateWindow();
+    if (activate)
+        panel->activateWindow();
 }
 
 void FloatingStickyNoteController::closeSticky(const QUuid &noteID)

@@ -43,6 +43,7 @@ public:
     ~FloatingStickyNoteController() override;
 
     void showSticky(const QUuid &noteID) override;
+    void reopenSticky(const QUuid &noteID) override;
     void closeSticky(const QUuid &noteID) override;
     void toggleCollapse(const QUuid &noteID);
     void toggleAlwaysOnTop(const QUuid &noteID);
@@ -56,6 +57,7 @@ public:
     std::function<ZulScreenLayout()> screenLayoutProvider;
 
 private:
+    void openSticky(const QUuid &noteID, bool activate);
     void persistFrame(const QUuid &noteID, const QRectF &reported, bool moved);
     QRectF resolvedInitialFrame(const std::optional<QRectF> &storedFrame) const;
 

@@ -483,7 +483,8 @@ void FloatingStickyNoteView::paintEvent(QPaintEvent *event)
                          QPainterPath shape;
                          shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
                          drawing.setClipPath(shape);
-                         drawing.fillRect(bounds, ZulVibrancyView::materialTint(ZulVisualEffectMaterial::hudWindow));
+                         // Title and text fill the panel: all of it is under text.
+                         drawing.fillRect(bounds, ZulVibrancyView::underTextTint(ZulVisualEffectMaterial::hudWindow));
                          drawing.fillRect(bounds, frostedGlassGradient(tint, 0.28, 0.42));
                          QLinearGradient sheen(bounds.topLeft(), bounds.topLeft() + QPointF(0, kSheenHeight));
                          sheen.setColorAt(0, veskColorFromHex(0xFFFFFF, 0.08));

@@ -16,6 +16,7 @@
 #include "VeskKit/Design/VeskTitlebarObserver.h"
 #include "VeskKit/Design/VeskToastBanner.h"
 #include "VeskKit/Design/VeskUnifiedHeaderBar.h"
+#include "VeskKit/Design/VeskSheetDialog.h"
 #include "VeskKit/Design/VeskVersionAndLogsView.h"
 #include "VeskKit/Design/VeskVersionBadge.h"
 #include "VeskKit/Design/VeskWindowResizeGrips.h"
@@ -453,6 +454,24 @@ void MainZulStudioView::syncActions()
                                          : text("Sticky", "Yapışkan") + QStringLiteral(" (") +
                                                QString::number(stickies) + QLatin1Char(')'));
     m_stickyButton->setActive(stickies > 0);
+    fitHeader();
+}
+
+void MainZulStudioView::fitHeader()
+{
+    // A header narrower than its buttons' whole labels (a small screen, a
+    // large scale) shows their symbols alone rather than labels cut short.
+    const QList<VeskButton *> buttons = {m_drawerButton, m_stickyButton, m_newNoteButton};
+    for (VeskButton *button : buttons)
+        button->setLabelHidden(false);
+    // Laid out afresh, nested rows included, for what shows now (the
+    // command menu's button comes and goes).
+    m_headerRow->layout()->invalidate();
+    m_headerRow->layout()->activate();
+    const qreal room = m_headerBar->width() - m_headerBar->leadingPadding() - m_headerBar->trailingPadding();
+    const bool fits = m_headerRow->minimumSizeHint().width() <= room;
+    for (VeskButton *button : buttons)
+        button->setLabelHidden(!fits);
 }
 
 void MainZulStudioView::syncEditor()
@@ -532,6 +551,7 @@ void MainZulStudioView::setCommandMenu(QMenu *menu)
         disconnect(m_commandMenu, nullptr, this, nullptr);
     m_commandMenu = menu;
     m_menuButton->setVisible(menu != nullptr);
+    fitHeader();
     if (!menu)
         return;
     connect(menu, &QMenu::aboutToHide, this, [this] { m_menuButton->setActive(false); });
@@ -615,14 +635,9 @@ void MainZulStudioView::syncSheet()
 {
     const bool wanted = m_viewModel.isVersionLogsSheetPresented();
     if (wanted && !m_sheet) {
-        auto *sheet = new QDialog(this);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->setWindowModality(Qt::WindowModal);
-        sheet->setWindowTitle(QStringLiteral("VeskZul"));
+        auto *sheet = new VeskSheetDialog(this, QStringLiteral("VeskZul"));
         sheet->setFixedSize(sheetWidth, sheetHeight);
-        auto *layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new VeskVersionAndLogsView(QStringLiteral("VeskZul"), studioVersion(), nullptr, kPalette,
+        sheet->layout()->addWidget(new VeskVersionAndLogsView(QStringLiteral("VeskZul"), studioVersion(), nullptr, kPalette,
                                                      m_viewModel.language(), {}, [this] {
                                                          m_viewModel.setIsVersionLogsSheetPresented(false);
                                                      }));
@@ -656,4 +671,5 @@ void MainZulStudioView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeToast();
+    fitHeader();
 }

@@ -117,6 +117,7 @@ private:
     void syncToast();
     void syncSheet();
     void placeToast();
+    void fitHeader();
     // Hands the keyboard to the selected note's text.
     void focusEditor();
     void openCommandMenu();

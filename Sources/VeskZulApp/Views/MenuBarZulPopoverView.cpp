@@ -129,7 +129,8 @@ protected:
     }
 };
 
-// A rectangle of the label colour at low opacity behind its content.
+// A rectangle of the label colour at low opacity behind its text, on the
+// popover's tint made opaque.
 class Well : public QWidget
 {
 public:
@@ -141,8 +142,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(veskColorFromHex(0xFFFFFF, m_opacity));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 8, 8);
+        painter.fillPath(shape, ZulVibrancyView::underTextTint(ZulVisualEffectMaterial::popover));
+        painter.fillPath(shape, veskColorFromHex(0xFFFFFF, m_opacity));
     }
 
 private:

@@ -59,8 +59,8 @@ ZulEditorStatusBar::ZulEditorStatusBar(QWidget *parent)
     m_sticky = new VeskButton(VeskGlassButtonStyle{false}, QString(), QString(), this);
     m_sticky->setLabelFont(buttonFont());
 
-    // The sum and the average, which can be long, give way before the
-    // buttons and the short counts, ending in an ellipsis.
+    // The sum and the average, which can be long, give way before the short
+    // counts, ending in an ellipsis, once the buttons show only symbols.
     m_sum->setShrinkable(true);
     m_average->setShrinkable(true);
     m_layout->addWidget(m_sum);
@@ -174,7 +174,26 @@ void ZulEditorStatusBar::refresh()
         m_sticky->setSymbol(QStringLiteral("macwindow.on.rectangle"));
         m_sticky->setText(text("Pin Sticky", "Yapışkan Yap"));
     }
+    fitButtons();
     update();
+}
+
+void ZulEditorStatusBar::fitButtons()
+{
+    // The sum and the average keep their whole numbers while the buttons'
+    // labels can give way to symbols; only then do they shrink.
+    for (VeskButton *button : {m_copy, m_sticky})
+        button->setLabelHidden(false);
+    m_layout->invalidate();
+    const bool fits = m_layout->sizeHint().width() <= width();
+    for (VeskButton *button : {m_copy, m_sticky})
+        button->setLabelHidden(!fits);
+}
+
+void ZulEditorStatusBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitButtons();
 }
 
 void ZulEditorStatusBar::paintEvent(QPaintEvent *)

@@ -49,9 +49,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
+    void fitButtons();
     QString text(const char *en, const char *tr) const;
 
     NoteEvaluationSummary m_summary;

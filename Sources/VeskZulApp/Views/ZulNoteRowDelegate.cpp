@@ -9,6 +9,7 @@
 #include "VeskKit/Design/VeskGlassTokens.h"
 #include "VeskKit/Design/VeskSymbol.h"
 #include "VeskKit/Localization/VeskCharacters.h"
+#include "VeskKit/Localization/VeskTimeOfDay.h"
 #include "ViewModels/ZulStudioViewModel.h"
 #include "Views/ZulNoteListModel.h"
 
@@ -211,7 +212,7 @@ QString ZulNoteRowDelegate::tasksBadgeText(int row) const
 QString ZulNoteRowDelegate::timeText(int row) const
 {
     // The time of day only, in the user's locale, whatever day it was.
-    return QLocale().toString(m_model.noteAt(row).updatedAt.toLocalTime().time(), QLocale::ShortFormat);
+    return veskHoursAndMinutes(QLocale(), m_model.noteAt(row).updatedAt.toLocalTime().time());
 }
 
 QStringList ZulNoteRowDelegate::flagSymbols(int row) const

@@ -24,6 +24,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -136,6 +138,65 @@ void ZulResultGutter::setEvaluation(const CompactNoteEvaluation &evaluation)
     // A column without results is no stop.
     setFocusPolicy(m_evaluation.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
     VeskAccessibleControl::partsChanged(this);
+    followWidthForEveryResult();
+}
+
+qreal ZulResultGutter::widthForEveryResult() const
+{
+    return m_widthForEveryResult;
+}
+
+void ZulResultGutter::followWidthForEveryResult()
+{
+    // The evaluation keeps its longest results by their characters; the
+    // result font gives every character the same width.
+    qreal needed = 0;
+    for (const bool aggregate : {false, true}) {
+        const qsizetype characters = m_evaluation.longestResult(aggregate);
+        if (characters == 0)
+            continue;
+        const qreal symbolPart = aggregate ? VeskSymbol::boxSide(sumSymbolSize) + labelSpacing : 0;
+        const qreal text = QFontMetricsF(resultFont(aggregate)).horizontalAdvance(QString(characters, u'0'));
+        needed = std::max(needed, leadingMargin + 2 * chipHorizontalPadding + symbolPart + text + trailingPadding);
+    }
+    needed = std::ceil(needed);
+    if (needed == m_widthForEveryResult)
+        return;
+    m_widthForEveryResult = needed;
+    emit widthForEveryResultChanged();
+}
+
+QStringList ZulResultGutter::brokenResult(const QString &result, const QFontMetricsF &metrics, qreal available)
+{
+    QStringList lines;
+    QStringView rest(result);
+    while (!rest.isEmpty()) {
+        if (metrics.horizontalAdvance(rest.toString()) <= available) {
+            lines.append(rest.toString());
+            break;
+        }
+        // As many characters as fit, at least one, never a pair of a
+        // surrogate split.
+        qsizetype fits = 1;
+        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1).toString()) <= available)
+            ++fits;
+        if (fits < rest.size() && rest.at(fits).isLowSurrogate())
+            fits = std::max<qsizetype>(1, fits - 1);
+        // After a blank or a comma in the second half of the line, so the
+        // number and its unit, or groups of digits, stay together.
+        qsizetype cut = fits;
+        for (qsizetype at = fits; at > fits / 2; --at) {
+            if (rest.at(at - 1) == u' ' || rest.at(at - 1) == u',') {
+                cut = at;
+                break;
+            }
+        }
+        lines.append(rest.left(cut).trimmed().toString());
+        rest = rest.mid(cut);
+        while (!rest.isEmpty() && rest.front() == u' ')
+            rest = rest.mid(1);
+    }
+    return lines;
 }
 
 QRegion ZulResultGutter::changedArea(const QList<Row> &before, const QList<Row> &after) const
@@ -175,6 +236,7 @@ void ZulResultGutter::setCompactMode(bool compact)
         return;
     m_compactMode = compact;
     update();
+    followWidthForEveryResult();
 }
 
 void ZulResultGutter::setLanguage(VeskLanguage language)
@@ -245,9 +307,19 @@ ZulResultGutter::Row ZulResultGutter::layoutRow(const EvaluatedLine &line, qreal
         }
         const qreal available =
             std::max<qreal>(0, right - leadingMargin - 2 * chipHorizontalPadding - symbolPart);
-        row.shownText = fm.elidedText(line.formattedResult, Qt::ElideRight, available);
-        labelWidth = symbolPart + fm.horizontalAdvance(row.shownText);
+        const QStringList lines = brokenResult(line.formattedResult, fm, available);
+        row.shownText = lines.join(u'\n');
+        qreal widest = 0;
+        for (const QString &part : lines)
+            widest = std::max(widest, fm.horizontalAdvance(part));
+        labelWidth = symbolPart + widest;
         labelHeight = std::max(labelHeight, fm.height());
+        // The first line level with the text's, the others beneath it.
+        const qreal below = (lines.size() - 1) * fm.height();
+        const qreal chipWidth = labelWidth + 2 * chipHorizontalPadding;
+        const qreal chipHeight = labelHeight + 2 * chipVerticalPadding;
+        row.chip = QRectF(right - chipWidth, row.frame.center().y() - chipHeight / 2, chipWidth, chipHeight + below);
+        return row;
     }
     const qreal chipWidth = labelWidth + 2 * chipHorizontalPadding;
     const qreal chipHeight = labelHeight + 2 * chipVerticalPadding;
@@ -272,12 +344,24 @@ QList<ZulResultGutter::Row> ZulResultGutter::visibleRows() const
         else
             high = middle;
     }
+    // Below a result shown on several lines, the chips that would overlap
+    // it move down, each under the one before.
+    std::optional<qreal> floor;
     for (qsizetype record = low; record < m_evaluation.lineCount(); ++record) {
         const qreal y = m_metrics->y(m_evaluation.lineIndexAt(record));
         if (y >= limit)
             break;
-        if (y > -cullMargin)
-            rows.append(layoutRow(m_evaluation.line(record), y));
+        if (y <= -cullMargin)
+            continue;
+        Row row = layoutRow(m_evaluation.line(record), y);
+        const bool pushed = floor && row.chip.top() < *floor;
+        if (pushed)
+            row.chip.moveTop(*floor);
+        if (pushed || row.shownText.contains(u'\n'))
+            floor = row.chip.bottom() + chipVerticalPadding;
+        else
+            floor.reset();
+        rows.append(row);
     }
     return rows;
 }
@@ -378,8 +462,10 @@ void ZulResultGutter::paintBadge(QPainter &painter, const Row &row) const
     QRectF label = row.chip.adjusted(chipHorizontalPadding, chipVerticalPadding, -chipHorizontalPadding,
                                      -chipVerticalPadding);
     if (aggregate) {
+        // Level with the result's first line.
         const qreal side = VeskSymbol::boxSide(sumSymbolSize);
-        VeskSymbol::paint(painter, QRectF(label.left(), label.center().y() - side / 2, side, side),
+        const qreal firstLine = std::max(side, QFontMetricsF(resultFont(true)).height());
+        VeskSymbol::paint(painter, QRectF(label.left(), label.top() + (firstLine - side) / 2, side, side),
                           QStringLiteral("sum"), colour, QFont::Bold);
         label.setLeft(label.left() + side + labelSpacing);
     }

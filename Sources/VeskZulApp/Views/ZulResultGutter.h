@@ -18,6 +18,7 @@
 #include <optional>
 
 class EditorLayoutMetrics;
+class QFontMetricsF;
 
 // The column right of the text that shows, level with each evaluated line,
 // a badge with its result (a click copies it) or, for a task line, a
@@ -45,7 +46,9 @@ public:
         EvaluatedLine line;
         QRectF frame;
         QRectF chip;
-        QString shownText; // the result as drawn, elided to the column
+        // The result as drawn: whole, on as many lines as the column needs,
+        // the first level with its line of text and the others beneath it.
+        QString shownText;
     };
 
     explicit ZulResultGutter(EditorLayoutMetrics *metrics, QWidget *parent = nullptr);
@@ -60,7 +63,12 @@ public:
     VeskLanguage language() const { return m_language; }
     void setLanguage(VeskLanguage language);
 
-    // The rows built for the current geometry, in the summary's order.
+    // The width that shows every result of the note on one line; a
+    // narrower column shows a result too long for it on several.
+    qreal widthForEveryResult() const;
+
+    // The rows built for the current geometry, in the summary's order. A
+    // chip of several lines pushes the chips below it down.
     QList<Row> visibleRows() const;
     // The row whose chip is under a point, if any.
     std::optional<Row> rowAt(const QPointF &point) const;
@@ -88,6 +96,8 @@ signals:
     void textRequested(qint64 lineIndex);
     // The keyboard moved to a line scrolled out of the column.
     void revealRequested(qint64 lineIndex);
+    // widthForEveryResult() changed.
+    void widthForEveryResultChanged();
 
 protected:
     bool event(QEvent *event) override;
@@ -111,6 +121,10 @@ private:
     // What a click on the row's chip does.
     void activate(const EvaluatedLine &line);
     Row layoutRow(const EvaluatedLine &line, qreal y) const;
+    // The result broken into lines no wider than `available`, after a
+    // blank or a comma where one is near.
+    static QStringList brokenResult(const QString &result, const QFontMetricsF &metrics, qreal available);
+    void followWidthForEveryResult();
     // The area to repaint when the rows change from one list to the other.
     QRegion changedArea(const QList<Row> &before, const QList<Row> &after) const;
     void paintPlaceholder(QPainter &painter) const;
@@ -127,6 +141,7 @@ private:
     std::optional<qint64> m_pressedLine;
     std::function<qint64()> m_entryLine;
     qint64 m_keyboardLine = 0;
+    qreal m_widthForEveryResult = 0;
     struct Fonts
     {
         bool compact = false;

@@ -16,6 +16,7 @@
 #include "VeskKit/Design/VeskLanguagePicker.h"
 #include "VeskKit/Design/VeskSymbolLabel.h"
 #include "VeskKit/Localization/VeskText.h"
+#include "VeskKit/Localization/VeskTimeOfDay.h"
 #include "VeskKit/Utilities/VeskByteFormatter.h"
 #include "ViewModels/ZulCommand.h"
 #include "ViewModels/ZulStudioViewModel.h"
@@ -164,8 +165,19 @@ ZulSettingsView::ZulSettingsView(ZulStudioViewModel &viewModel, const QColor &ac
             glyphs->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 6px; padding: 3px 7px;")
                                       .arg(veskStyleSheetColor(veskColorWithOpacity(m_accent, 0.32))));
             badgeRow->addWidget(glyphs);
+            auto *texts = new QVBoxLayout();
+            texts->setSpacing(1);
             *label = addLabel(veskSystemFont(11.5), VeskGlassTokens::textSecondary());
-            badgeRow->addWidget(*label);
+            texts->addWidget(*label);
+            // Said where the user looks for the chord, not only in a toast
+            // long gone by the time the settings are opened.
+            QLabel *held = addLabel(veskSystemFont(10.5, QFont::DemiBold), VeskGlassTokens::warning());
+            held->setObjectName(command == ZulCommandID::toggleEdgeDrawer ? QStringLiteral("toggleDrawerHotkeyHeld")
+                                                                           : QStringLiteral("floatStickyHotkeyHeld"));
+            held->setVisible(false);
+            texts->addWidget(held);
+            m_hotkeyHeldLabels.append({command, held});
+            badgeRow->addLayout(texts);
             badges->addWidget(badge);
         }
         badges->addStretch(1);
@@ -330,7 +342,8 @@ ZulSettingsView::ZulSettingsView(ZulStudioViewModel &viewModel, const QColor &ac
 
     for (auto signal : {&ZulStudioViewModel::configChanged, &ZulStudioViewModel::ratesChanged,
                         &ZulStudioViewModel::isRefreshingRatesChanged, &ZulStudioViewModel::launchAtLoginChanged,
-                        &ZulStudioViewModel::storageFootprintBytesChanged})
+                        &ZulStudioViewModel::storageFootprintBytesChanged,
+                        &ZulStudioViewModel::hotkeysHeldElsewhereChanged})
         connect(&viewModel, signal, this, &ZulSettingsView::syncFromViewModel);
     connect(&viewModel, &ZulStudioViewModel::languageChanged, this, &ZulSettingsView::retranslate);
     retranslate();
@@ -370,6 +383,8 @@ void ZulSettingsView::retranslate()
     m_rightEdge->setText(text("Right Edge", "Sağ Kenar"));
     m_toggleDrawerBadgeLabel->setText(text("Toggle Edge Drawer", "Kenar Çekmecesi Aç/Kapat"));
     m_floatStickyBadgeLabel->setText(text("New Floating Sticky Note", "Yeni Yüzen Yapışkan Not"));
+    for (const auto &[command, held] : std::as_const(m_hotkeyHeldLabels))
+        held->setText(text("In use by another program", "Başka bir program kullanıyor"));
     m_hotkeysScope->setText(text("In this session the shortcuts work only inside VeskZul: Wayland passes keys only to "
                                  "the window in front.",
                                  "Bu oturumda kısayollar yalnızca VeskZul içinde çalışır: Wayland tuşları yalnızca "
@@ -404,6 +419,8 @@ void ZulSettingsView::retranslate()
 void ZulSettingsView::syncFromViewModel()
 {
     const ZulConfig &config = m_viewModel.config();
+    for (const auto &[command, held] : std::as_const(m_hotkeyHeldLabels))
+        held->setVisible(m_viewModel.hotkeysHeldElsewhere().contains(command));
     {
         const QSignalBlocker blocker(m_edgeDrawerToggle);
         m_edgeDrawerToggle->setChecked(config.edgeDrawerEnabled);
@@ -431,7 +448,7 @@ void ZulSettingsView::syncFromViewModel()
         const QDateTime local = rates.updatedAt->toLocalTime();
         m_lastSynced->setText(text("Last synced:", "Son güncelleme:") + QLatin1Char(' ') +
                               locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                              locale.toString(local.time(), QLocale::ShortFormat));
+                              veskHoursAndMinutes(locale, local.time()));
     }
     const bool refreshing = m_viewModel.isRefreshingRates();
     // The button shows the refresh under way and stays enabled: disabled,

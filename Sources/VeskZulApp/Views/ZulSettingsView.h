@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/ZulConfig.h"
+#include "ViewModels/ZulCommand.h"
 
 #include <QColor>
 #include <QScrollArea>
@@ -74,6 +75,8 @@ private:
     QLabel *m_toggleDrawerBadgeLabel = nullptr;
     QLabel *m_hotkeysScope = nullptr;
     QLabel *m_floatStickyBadgeLabel = nullptr;
+    // Beside each global chord: shown while another program holds it.
+    QList<std::pair<ZulCommandID, QLabel *>> m_hotkeyHeldLabels;
 
     QLabel *m_engineTitle = nullptr;
     QLabel *m_currencyText = nullptr;

@@ -109,6 +109,13 @@ QColor ZulVibrancyView::materialTint(ZulVisualEffectMaterial material)
     return QColor(20, 21, 27, 204);
 }
 
+QColor ZulVibrancyView::underTextTint(ZulVisualEffectMaterial material)
+{
+    QColor tint = materialTint(material);
+    tint.setAlpha(255);
+    return tint;
+}
+
 void ZulVibrancyView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -63,6 +63,10 @@ public:
     // No image for a radius of 0 or less: the view stays square.
     static std::optional<ZulMaskImage> makeMaskImage(const ZulGlassCorners &corners);
     static QColor materialTint(ZulVisualEffectMaterial material);
+    // The material's tint under text, opaque: nothing here blurs what lies
+    // behind a window, and another window's text seen through a translucent
+    // tint would read as part of ours.
+    static QColor underTextTint(ZulVisualEffectMaterial material);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

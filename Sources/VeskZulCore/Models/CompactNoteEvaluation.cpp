@@ -85,6 +85,7 @@ void CompactNoteEvaluation::append(qint64 lineIndex, QStringView raw, std::optio
         if (*isChecked)
             line.flags |= checked;
     }
+    noteLength(line);
     m_lines.append(line);
 }
 
@@ -157,6 +158,7 @@ void CompactNoteEvaluation::appendRecords(const CompactNoteEvaluation &from, qsi
             line.unitStart = quint32(qint64(line.unitStart) + stringShift);
         if (line.flags & hasLabelFlag)
             line.labelStart = quint32(qint64(line.labelStart) + stringShift);
+        noteLength(line);
         m_lines.append(line);
     }
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,10 @@ public:
     // they come from, which the next evaluation starts from.
     std::shared_ptr<const CompactNoteEvaluation> provisionalBase;
     bool isProvisional() const { return provisionalBase != nullptr; }
+
+    // The most characters of any result, of aggregate lines (`aggregate`)
+    // or of the others: what a column needs to hold every result whole.
+    qsizetype longestResult(bool aggregate) const { return aggregate ? m_longestAggregate : m_longestOther; }
 
     // What a record says, without copying any text.
     EvaluatedLineKind kindAt(qsizetype record) const { return m_lines[record].kind; }
@@ -114,10 +119,17 @@ private:
     enum Flag : quint8 { hasValue = 1, hasUnitFlag = 2, hasLabelFlag = 4, hasChecked = 8, checked = 16 };
 
     quint32 store(QStringView text);
+    void noteLength(const Line &line)
+    {
+        qsizetype &longest = line.kind == EvaluatedLineKind::aggregate ? m_longestAggregate : m_longestOther;
+        longest = std::max(longest, qsizetype(line.resultLength));
+    }
     QStringView view(quint32 start, quint32 length) const { return QStringView(m_strings).mid(start, length); }
     QStringView rawView(const Line &line) const { return QStringView(m_text).mid(line.rawStart, line.rawLength); }
 
     QString m_text;
     QList<Line> m_lines;
     QString m_strings;
+    qsizetype m_longestAggregate = 0;
+    qsizetype m_longestOther = 0;
 };

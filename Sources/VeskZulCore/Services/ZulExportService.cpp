@@ -200,12 +200,14 @@ QString proposedFileName(const ZulNote &note, ZulExportFormat format)
     return fileNameWithin(stem, fileExtension(format));
 }
 
-ZulResult<qsizetype> writeExport(const QString &path, const QString &content)
+ZulResult<qsizetype> writeExport(const QString &path, const QString &content, int *systemError)
 {
     const QByteArray bytes = content.toUtf8();
-    const QString failure = SharedFile::replaceWhole(path, bytes).failure;
-    if (!failure.isEmpty())
-        return ZulResult<qsizetype>::failure(failure);
+    const SharedFile::Replaced written = SharedFile::replaceWhole(path, bytes);
+    if (systemError)
+        *systemError = written.error;
+    if (!written.failure.isEmpty())
+        return ZulResult<qsizetype>::failure(written.failure);
     return ZulResult<qsizetype>::success(bytes.size());
 }
 

@@ -38,8 +38,8 @@ QString proposedFileName(const ZulNote &note, ZulExportFormat format);
 
 // Writes an export to `path` as UTF-8, atomically: a failed write leaves the
 // file that was there whole. The number of bytes written, or the system's
-// reason for the failure.
-ZulResult<qsizetype> writeExport(const QString &path, const QString &content);
+// reason for the failure, whose errno goes to `systemError` when given.
+ZulResult<qsizetype> writeExport(const QString &path, const QString &content, int *systemError = nullptr);
 
 // The text with " // = " and the formatted result after every line that has
 // a result; task lines and lines without a result are left as they are.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real application under the window managers people run, on a fresh home each time, with a
-# sticky stored at [[600, 300], [340, 360]] (Qt's 600, 240 on 1400 × 900).
+# sticky stored at [[600, 300], [340, 360]] (Qt's 600, 240 on 1400 × 900): the studio, not the
+# sticky reopened beside it, is the active window after start.
 # X11 (Xvfb) under openbox, KWin (kwin_x11) and mutter, side by side, each on its own server and
 # session bus, with an xterm active: the handle, the open drawer and the sticky stay mapped and
 # above it; the drawer is seen at points between its closed and open frames while it slides in;
@@ -51,6 +52,10 @@ if [ "${1:-}" = "--x11" ]; then
   [ -n "$sticky" ] && [ -n "$handle" ] || { echo "$wm: no sticky ($sticky) or handle ($handle)" >&2; exit 1; }
   eval "$(xdotool getwindowgeometry --shell "$sticky")"
   check '[ "$X,$Y" = 600,240 ]' "the sticky opened at $X,$Y"
+  # The studio shown at start has the keyboard, not the sticky reopened beside it.
+  studio=$(window 1180x740)
+  check '[ -n "$studio" ] && [ "$(xdotool getactivewindow)" = "$studio" ]' \
+    "the active window after start is $(xdotool getactivewindow getwindowname 2>&1), not the studio"
   # The slide in, as the X server saw the drawer's window move (from the second opening on,
   # once the window exists).
   xdotool key --clearmodifiers ctrl+alt+n && sleep 1.5 && drawer=$(window 380x872)

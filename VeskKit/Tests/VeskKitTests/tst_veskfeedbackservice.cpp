@@ -41,7 +41,7 @@ void setSources(const QVariant &environment, const QVariant &stored)
 // How the system description appears in a page address.
 QString encodedOS()
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(VeskFeedbackService::currentOSDescription(), "()"));
+    return QString::fromLatin1(QUrl::toPercentEncoding(VeskFeedbackService::currentOSDescription(), "()/"));
 }
 
 using QueryItems = QList<std::pair<QString, QString>>;
@@ -77,7 +77,7 @@ private slots:
     void appSlug();
     void currentAppName_data();
     void currentAppName();
-    void systemDescriptionIsOneLineWithThreeNumbers();
+    void systemDescriptionNamesTheDistribution();
 
     void pageAddressForEachSourceAndKind_data();
     void pageAddressForEachSourceAndKind();
@@ -295,11 +295,14 @@ void TestVeskFeedbackService::currentAppName()
     QCOMPARE(VeskFeedbackService::resolvedCurrentAppName(bundle, QStringLiteral("Fallback")), expected);
 }
 
-void TestVeskFeedbackService::systemDescriptionIsOneLineWithThreeNumbers()
+void TestVeskFeedbackService::systemDescriptionNamesTheDistribution()
 {
+    // As /etc/os-release and the log's launch line name it, not by the kernel.
+    QFile release(QStringLiteral("/etc/os-release"));
+    QVERIFY(release.open(QIODevice::ReadOnly));
+    const QString name = QString::fromUtf8(release.readAll()).section("PRETTY_NAME=\"", 1).section('"', 0, 0);
     const QString description = VeskFeedbackService::currentOSDescription();
-    static const QRegularExpression form(QStringLiteral("^Linux \\d+\\.\\d+\\.\\d+ \\([^()\\n]+\\)$"));
-    QVERIFY2(form.match(description).hasMatch(), qPrintable(description));
+    QVERIFY2(!name.isEmpty() && description.startsWith(name + " (") && description.endsWith(')'), qPrintable(description));
 }
 
 void TestVeskFeedbackService::pageAddressForEachSourceAndKind_data()

@@ -3,7 +3,6 @@
 #include "VeskKit/Localization/VeskCharacters.h"
 #include "VeskKit/Localization/VeskUserDefaults.h"
 
-#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -90,16 +89,10 @@ QString resolvedCurrentAppName(const VeskBundle &bundle, const QString &fallback
 
 QString currentOSDescription()
 {
-    // "6.1.0-18-amd64" and the like: the leading numbers are the release.
-    static const QRegularExpression release(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
-    const QRegularExpressionMatch match = release.match(QSysInfo::kernelVersion());
-    QStringList parts;
-    for (int group = 1; group <= 3; ++group) {
-        const QString number = match.captured(group);
-        parts.append(number.isEmpty() ? QStringLiteral("0") : QString::number(number.toULongLong()));
-    }
-    return QStringLiteral("Linux ") + parts.join(u'.') + QStringLiteral(" (") +
-           QSysInfo::currentCpuArchitecture() + u')';
+    // The system by the name its release file gives it, as the log names it
+    // at every launch: the kernel's version tells the page little of what
+    // the user runs.
+    return QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::currentCpuArchitecture() + u')';
 }
 
 std::optional<QUrl> webFeedbackURL(const QString &appName, const VeskAppVersion &version, VeskFeedbackKind kind,

@@ -49,7 +49,8 @@ QString normalizedAppSlug(const QString &name);
 // the fallback when all three are blank.
 QString resolvedCurrentAppName(const VeskBundle &bundle, const QString &fallback);
 
-// The running system in one line: "Linux 6.1.0 (x86_64)".
+// The running system in one line, the distribution as it names itself and
+// the processor: "Debian GNU/Linux 12 (bookworm) (x86_64)".
 QString currentOSDescription();
 
 // The web feedback page for the language, with type, source, os, app and

@@ -9,7 +9,9 @@
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -166,17 +168,32 @@ QPainterPath VeskButton::shape() const
     return veskContinuousRoundedRect(QRectF(rect()), cornerRadius());
 }
 
+void VeskButton::setLabelHidden(bool hidden)
+{
+    if (hidden == m_labelHidden)
+        return;
+    m_labelHidden = hidden;
+    updateGeometry();
+    update();
+}
+
+QString VeskButton::shownText() const
+{
+    return m_labelHidden && !m_symbol.isEmpty() ? QString() : text();
+}
+
 QSizeF VeskButton::labelSize() const
 {
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
     const qreal px = veskFontPixelSize(font);
-    const bool hasText = !text().isEmpty();
+    const QString text = shownText();
+    const bool hasText = !text.isEmpty();
     const bool hasSymbol = !m_symbol.isEmpty();
     const qreal symbolSide = hasSymbol ? VeskSymbol::boxSide(px) : 0;
     qreal width = symbolSide;
     if (hasText)
-        width += metrics.horizontalAdvance(text());
+        width += metrics.horizontalAdvance(text);
     if (hasText && hasSymbol)
         width += px * kSymbolGapRatio;
     const qreal height = std::max(hasText || !hasSymbol ? metrics.height() : 0.0, symbolSide);
@@ -197,6 +214,11 @@ QSize VeskButton::minimumSizeHint() const
 
 bool VeskButton::event(QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip && m_labelHidden && !text().isEmpty()) {
+        const QString help = toolTip().isEmpty() ? text() : text() + QStringLiteral(" (") + toolTip() + u')';
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), help, this);
+        return true;
+    }
     const bool handled = QAbstractButton::event(event);
     followPressedState();
     return handled;
@@ -242,7 +264,8 @@ void VeskButton::paintLabel(QPainter &painter, const QRectF &area, const QColor 
     const QSizeF natural = labelSize();
     const bool hasSymbol = !m_symbol.isEmpty();
     const qreal symbolSide = hasSymbol ? VeskSymbol::boxSide(px) : 0;
-    const qreal gap = hasSymbol && !text().isEmpty() ? px * kSymbolGapRatio : 0;
+    const QString text = shownText();
+    const qreal gap = hasSymbol && !text.isEmpty() ? px * kSymbolGapRatio : 0;
 
     const qreal width = std::min(natural.width(), area.width());
     qreal x = area.center().x() - width / 2;
@@ -251,9 +274,9 @@ void VeskButton::paintLabel(QPainter &painter, const QRectF &area, const QColor 
         VeskSymbol::paint(painter, box, m_symbol, m_symbolColor.value_or(textColour), font.weight());
         x += symbolSide + gap;
     }
-    if (!text().isEmpty()) {
+    if (!text.isEmpty()) {
         const qreal room = std::max(0.0, area.right() - x);
-        const QString shown = metrics.elidedText(text(), Qt::ElideRight, room);
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
         painter.setFont(font);
         painter.setPen(textColour);
         painter.drawText(QRectF(x, area.top(), room, area.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);

@@ -49,6 +49,11 @@ public:
     std::optional<QColor> prominentTint() const { return m_prominentTint; }
     void setProminentTint(const std::optional<QColor> &tint);
 
+    // The symbol alone, where a row is too narrow for whole labels: the
+    // label stays the button's name for a screen reader and shows on hovering.
+    bool isLabelHidden() const { return m_labelHidden; }
+    void setLabelHidden(bool hidden);
+
     // 0 at rest, 1 fully pressed; the primary style eases between them.
     qreal pressAmount() const { return m_pressAmount; }
 
@@ -71,6 +76,8 @@ private:
     void init(const QString &text, const QString &symbol);
     void followPressedState();
     QSizeF labelSize() const;
+    // The text drawn: none while the label is hidden behind a symbol.
+    QString shownText() const;
     void paintLabel(QPainter &painter, const QRectF &area, const QColor &textColour) const;
 
     std::variant<VeskPrimaryButtonStyle, VeskGlassButtonStyle> m_style;
@@ -79,6 +86,7 @@ private:
     std::optional<QColor> m_labelColor;
     std::optional<QColor> m_symbolColor;
     std::optional<QColor> m_prominentTint;
+    bool m_labelHidden = false;
     QVariantAnimation *m_pressAnimation = nullptr;
     qreal m_pressAmount = 0;
     bool m_shownDown = false;

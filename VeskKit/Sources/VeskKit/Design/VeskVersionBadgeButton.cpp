@@ -1,6 +1,7 @@
 #include "VeskKit/Design/VeskVersionBadgeButton.h"
 
 #include "VeskKit/Design/VeskFeedbackButton.h"
+#include "VeskKit/Design/VeskSheetDialog.h"
 #include "VeskKit/Design/VeskVersionAndLogsView.h"
 #include "VeskKit/Design/VeskVersionBadge.h"
 #include "VeskKit/Localization/VeskText.h"
@@ -106,17 +107,12 @@ void VeskVersionBadgeButton::presentSheet()
         m_sheet->activateWindow();
         return;
     }
-    auto *sheet = new QDialog(window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setWindowTitle(m_appName);
+    auto *sheet = new VeskSheetDialog(window(), m_appName);
     sheet->setMinimumSize(sheetMinimumWidth, sheetMinimumHeight);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto *panel = new VeskVersionAndLogsView(m_appName, m_version, m_logger, m_palette, m_language, {},
                                              [this] { dismissSheet(); });
     panel->setUrlOpener(m_opener);
-    layout->addWidget(panel);
+    sheet->layout()->addWidget(panel);
     m_sheet = sheet;
     m_panel = panel;
     // However the sheet goes (close button, Escape, the window manager), the

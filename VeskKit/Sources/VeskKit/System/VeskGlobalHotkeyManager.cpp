@@ -88,6 +88,11 @@ VeskGlobalHotkeyManager::~VeskGlobalHotkeyManager()
     unregisterAll();
 }
 
+bool VeskGlobalHotkeyManager::isAvailable() const
+{
+    return m_grabber && m_grabber->isAvailable();
+}
+
 std::optional<quint32> VeskGlobalHotkeyManager::registerHotkey(const VeskHotkeyDescriptor& descriptor,
                                                                Action action)
 {

@@ -34,6 +34,10 @@ public:
     // would swallow the keys for the whole desktop.
     ~VeskGlobalHotkeyManager() override;
 
+    // Whether shortcuts can be had at all here: an X11 display answers.
+    // Where it does, a refused registration is a chord another program holds.
+    bool isAvailable() const;
+
     // Returns the registration's identifier, or nothing when the shortcut
     // cannot be had (no X11 display, a key with no counterpart here, or a
     // chord another client owns). Identifiers are 1, 2, 3 ... and are used
